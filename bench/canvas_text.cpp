@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/bitmap.h"
-#include "platform/gfx/canvas.h"
+#include "velstudio/platform/gfx/bitmap.h"
+#include "velstudio/platform/gfx/canvas.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "designer/VelDesigner.h"
-#include "platform/backend/headless.h"
-#include "platform/controls/extctrls.h"
-#include "platform/controls/forms.h"
-#include "platform/controls/stdctrls.h"
-#include "platform/win/backend.h"
+#include "velstudio/designer/VelDesigner.h"
+#include "velstudio/platform/backend/headless.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/win/backend.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

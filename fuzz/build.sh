@@ -15,13 +15,13 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,addre
 compile() {  # compile SRC: compiles SRC unless its object is newer than it and every rtl header
   local src=$1 obj
   obj="$out/obj/$(basename "${src%.cpp}").o"
-  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find platform/rtl -name '*.h' -newer "$obj")" ]; then
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find velstudio/platform/rtl -name '*.h' -newer "$obj")" ]; then
     clang++ "${flags[@]}" -c "$src" -o "$obj"
   fi
   echo "$obj"
 }
 rtl=()
-for src in platform/rtl/*.cpp; do rtl+=("$(compile "$src")"); done
+for src in velstudio/platform/rtl/*.cpp; do rtl+=("$(compile "$src")"); done
 for target in reader_fuzzer text_fuzzer; do
   clang++ -fsanitize=fuzzer,address,undefined "${rtl[@]}" "$(compile "fuzz/$target.cpp")" -o "$out/$target"
   echo "fuzz: built $out/$target"

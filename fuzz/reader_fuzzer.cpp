@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/rtl/objtext.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/objtext.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

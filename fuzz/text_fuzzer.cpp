@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/rtl/objtext.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/objtext.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   TStringStream In(std::string(reinterpret_cast<const char*>(Data), Size));

@@ -1,10 +1,10 @@
 #include "examples/demo/demo_window.h"
 
-#include "platform/rtl/sysutils.h"
+#include "velstudio/platform/rtl/sysutils.h"
 
 namespace demo {
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 
@@ -198,7 +198,7 @@ std::string TDemoWindow::SelectionText() const {
       Text += (Text.empty() ? "" : ", ") + S->Control()->Name();
   if (!Text.empty()) return Text;
   // The stage: framed by the stage sizer, or left as the whole selection by a deletion.
-  const platform::TComponentList* Common = FCenter->SelCompList();
+  const vel::platform::TComponentList* Common = FCenter->SelCompList();
   if ((FManager->StageSizer() && FManager->StageSizer()->Control() == FStage) ||
       (Common->Count() == 1 && Common->Items(0) == FStage))
     Text = FStage->Name();

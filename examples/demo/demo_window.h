@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "console/design_center.h"
-#include "designer/VelDesigner.h"
-#include "platform/controls/extctrls.h"
-#include "platform/controls/forms.h"
-#include "platform/controls/stdctrls.h"
+#include "velstudio/console/design_center.h"
+#include "velstudio/designer/VelDesigner.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
 namespace demo {
 
@@ -27,21 +27,21 @@ class TDemoWindow {
   TDemoWindow(const TDemoWindow&) = delete;
   TDemoWindow& operator=(const TDemoWindow&) = delete;
 
-  platform::TForm* Form() const { return FForm; }
-  platform::TPanel* Stage() const { return FStage; }
+  vel::platform::TForm* Form() const { return FForm; }
+  vel::platform::TPanel* Stage() const { return FStage; }
   vel::TVelDesignManager* Manager() const { return FManager; }
   /// A control on the stage by name, or none.
-  platform::TControl* StageControl(const std::string& Name) const;
+  vel::platform::TControl* StageControl(const std::string& Name) const;
 
   // The command row.
-  platform::TButton* DesignButton() const { return FDesignButton; }
-  platform::TButton* AlignLeftButton() const { return FAlignLeftButton; }
-  platform::TButton* AlignTopButton() const { return FAlignTopButton; }
-  platform::TButton* SameSizeButton() const { return FSameSizeButton; }
-  platform::TButton* FrontButton() const { return FFrontButton; }
-  platform::TButton* BackButton() const { return FBackButton; }
-  platform::TButton* DeleteButton() const { return FDeleteButton; }
-  platform::TButton* SelectAllButton() const { return FSelectAllButton; }
+  vel::platform::TButton* DesignButton() const { return FDesignButton; }
+  vel::platform::TButton* AlignLeftButton() const { return FAlignLeftButton; }
+  vel::platform::TButton* AlignTopButton() const { return FAlignTopButton; }
+  vel::platform::TButton* SameSizeButton() const { return FSameSizeButton; }
+  vel::platform::TButton* FrontButton() const { return FFrontButton; }
+  vel::platform::TButton* BackButton() const { return FBackButton; }
+  vel::platform::TButton* DeleteButton() const { return FDeleteButton; }
+  vel::platform::TButton* SelectAllButton() const { return FSelectAllButton; }
 
   /// The status line's two parts.
   std::string SelectionStatus() const { return FSelectionLabel->Caption(); }
@@ -51,34 +51,34 @@ class TDemoWindow {
   std::string SelectionText() const;
 
  private:
-  platform::TButton* AddCommand(const std::string& Name, const std::string& Caption, int Width,
-                                const platform::TNotifyEvent& OnClick);
+  vel::platform::TButton* AddCommand(const std::string& Name, const std::string& Caption, int Width,
+                                     const vel::platform::TNotifyEvent& OnClick);
   void BuildStage();
   template <class T>
-  T* Add(const std::string& Name, platform::TWinControl* Parent, int X, int Y, int W, int H,
+  T* Add(const std::string& Name, vel::platform::TWinControl* Parent, int X, int Y, int W, int H,
          const std::string& Caption = "");
   /// Runs a command on the selection, then gives the keyboard back to it.
   void Command(const std::function<void()>& Action);
   void ToggleDesigning();
   void UpdateSelectionStatus();
 
-  platform::TForm* FForm = nullptr;
-  platform::TPanel* FCommands = nullptr;
-  platform::TPanel* FHost = nullptr;
-  platform::TPanel* FStage = nullptr;
-  platform::TPanel* FStatus = nullptr;
-  platform::TLabel* FSelectionLabel = nullptr;
-  platform::TLabel* FMouseLabel = nullptr;
+  vel::platform::TForm* FForm = nullptr;
+  vel::platform::TPanel* FCommands = nullptr;
+  vel::platform::TPanel* FHost = nullptr;
+  vel::platform::TPanel* FStage = nullptr;
+  vel::platform::TPanel* FStatus = nullptr;
+  vel::platform::TLabel* FSelectionLabel = nullptr;
+  vel::platform::TLabel* FMouseLabel = nullptr;
   vel::TVelDesignManager* FManager = nullptr;
   vel::TVelDesignCenter* FCenter = nullptr;
-  platform::TButton* FDesignButton = nullptr;
-  platform::TButton* FAlignLeftButton = nullptr;
-  platform::TButton* FAlignTopButton = nullptr;
-  platform::TButton* FSameSizeButton = nullptr;
-  platform::TButton* FFrontButton = nullptr;
-  platform::TButton* FBackButton = nullptr;
-  platform::TButton* FDeleteButton = nullptr;
-  platform::TButton* FSelectAllButton = nullptr;
+  vel::platform::TButton* FDesignButton = nullptr;
+  vel::platform::TButton* FAlignLeftButton = nullptr;
+  vel::platform::TButton* FAlignTopButton = nullptr;
+  vel::platform::TButton* FSameSizeButton = nullptr;
+  vel::platform::TButton* FFrontButton = nullptr;
+  vel::platform::TButton* FBackButton = nullptr;
+  vel::platform::TButton* FDeleteButton = nullptr;
+  vel::platform::TButton* FSelectAllButton = nullptr;
   int FNextCommandLeft = 8;
 };
 

@@ -10,7 +10,7 @@
 
 #include "examples/demo/demo_window.h"
 #include "examples/demo/session.h"
-#include "platform/backend/x11.h"
+#include "velstudio/platform/backend/x11.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int Usage() {
 /// refuse for a moment.
 bool ConnectDisplay() {
   for (int Try = 0; Try < 50; ++Try) {
-    if (platform::UseX11Backend()) return true;
+    if (vel::platform::UseX11Backend()) return true;
     struct timespec Wait {
       0, 100 * 1000 * 1000
     };
@@ -53,10 +53,10 @@ int main(int argc, char** argv) {
     demo::TDemoWindow Window;
     if (ScriptDir.empty()) {
       Window.Form()->Show();
-      platform::Application()->Run();
+      vel::platform::Application()->Run();
     } else {
       // Hints would cover what the screenshots show.
-      platform::Application()->SetShowHint(false);
+      vel::platform::Application()->SetShowHint(false);
       demo::TSessionDriver Driver(Window);
       std::string Error;
       if (demo::RecordSession(Driver, ScriptDir, Error)) {
@@ -67,6 +67,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  platform::DoneApplication();
+  vel::platform::DoneApplication();
   return Status;
 }

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend/x11.h"
-#include "platform/win/backend.h"
+#include "velstudio/platform/backend/x11.h"
+#include "velstudio/platform/win/backend.h"
 
 namespace demo {
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

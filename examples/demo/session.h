@@ -26,13 +26,13 @@ class TSessionDriver {
   TDemoWindow& Window() const { return FWindow; }
 
   /// A point in a control's client coordinates, on the screen.
-  static platform::TPoint ScreenOf(const platform::TControl* Control, platform::TPoint Client);
+  static vel::platform::TPoint ScreenOf(const vel::platform::TControl* Control, vel::platform::TPoint Client);
   /// The centre of a control, on the screen.
-  static platform::TPoint CentreOf(const platform::TControl* Control);
+  static vel::platform::TPoint CentreOf(const vel::platform::TControl* Control);
 
-  void Click(platform::TPoint Screen, bool WithShift = false);
+  void Click(vel::platform::TPoint Screen, bool WithShift = false);
   /// Presses at From, moves to To in Steps equal steps and releases there.
-  void Drag(platform::TPoint From, platform::TPoint To, int Steps = 6);
+  void Drag(vel::platform::TPoint From, vel::platform::TPoint To, int Steps = 6);
   /// Presses and releases Key, with Modifier held around it when one is given.
   void Stroke(TXKey Key, std::optional<TXKey> Modifier = std::nullopt);
   /// Handles messages for a while (a person would look at the screen meanwhile).
@@ -53,7 +53,7 @@ class TSessionDriver {
   TDemoWindow& FWindow;
   TXInput FInput;
   bool FReady = false;
-  platform::TPoint FPointer{-1, -1};
+  vel::platform::TPoint FPointer{-1, -1};
   bool FButtonDown = false;
   bool FSettled = true;
 };

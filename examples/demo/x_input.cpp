@@ -47,7 +47,7 @@ TXInput::~TXInput() {
   if (FDisplay) XCloseDisplay(Dpy(FDisplay));
 }
 
-void TXInput::MoveTo(platform::TPoint Screen) {
+void TXInput::MoveTo(vel::platform::TPoint Screen) {
   if (!FDisplay) return;
   XTestFakeMotionEvent(Dpy(FDisplay), -1, Screen.X, Screen.Y, CurrentTime);
   XFlush(Dpy(FDisplay));

@@ -3,7 +3,7 @@
 // stays inside x_input.cpp.
 #pragma once
 
-#include "platform/rtl/types.h"
+#include "velstudio/platform/rtl/types.h"
 
 namespace demo {
 
@@ -21,7 +21,7 @@ class TXInput {
 
   bool Ok() const { return FDisplay != nullptr; }
   /// Moves the pointer to a point of the screen.
-  void MoveTo(platform::TPoint Screen);
+  void MoveTo(vel::platform::TPoint Screen);
   /// Presses or releases the left button.
   void LeftButton(bool Down);
   void Key(TXKey Key, bool Down);

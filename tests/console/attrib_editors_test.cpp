@@ -1,16 +1,16 @@
 // The attribute-editor registry: which editor a component gets, how it is
 // made, and what bad registrations do.
-#include "console/attrib_editors.h"
+#include "velstudio/console/attrib_editors.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/VelAttribEditors.h"
 #include "designintf/test_designer.h"
-#include "platform/rtl/sysutils.h"
+#include "velstudio/console/VelAttribEditors.h"
+#include "velstudio/platform/rtl/sysutils.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -3,17 +3,17 @@
 // library's own design components, and the run-time designer on a manager.
 #include <gtest/gtest.h>
 
-#include "console/design_center.h"
-#include "console/designintf_impls.h"
-#include "console/popup_menu.h"
 #include "console_fixture.h"
-#include "designer/manager.h"
-#include "designer/sizer.h"
-#include "designer/stage.h"
-#include "platform/controls/extctrls.h"
-#include "platform/controls/stdctrls.h"
+#include "velstudio/console/design_center.h"
+#include "velstudio/console/designintf_impls.h"
+#include "velstudio/console/popup_menu.h"
+#include "velstudio/designer/manager.h"
+#include "velstudio/designer/sizer.h"
+#include "velstudio/designer/stage.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -1,18 +1,18 @@
 // The design center without a design manager: attaching and detaching the
 // inspector, the tree view, the palette and the popup menu, the relays among
 // them, the common selection and its commands, and the dirty state.
-#include "console/design_center.h"
+#include "velstudio/console/design_center.h"
 
 #include <gtest/gtest.h>
 
-#include "console/VelDesignConsole.h"
-#include "console/popup_menu.h"
 #include "console_fixture.h"
-#include "platform/controls/extctrls.h"
-#include "platform/controls/stdctrls.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/console/VelDesignConsole.h"
+#include "velstudio/console/popup_menu.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "console/design_center.h"
-#include "inspector/obj_inspect.h"
-#include "palette/comp_tree_view.h"
-#include "palette/pallete_tool_bar.h"
 #include "support/window_fixture.h"
+#include "velstudio/console/design_center.h"
+#include "velstudio/inspector/obj_inspect.h"
+#include "velstudio/palette/comp_tree_view.h"
+#include "velstudio/palette/pallete_tool_bar.h"
 
 class ConsoleFixture : public WindowFixture {
  protected:
@@ -22,33 +22,33 @@ class ConsoleFixture : public WindowFixture {
     Inspector = new vel::TWynObjInspector(Form);
     Tree = new vel::TVelCompTreeView(Form);
     Pallete = new vel::TVelCompPalleteToolBar(Form);
-    Inspector->OnChangeActiveComponent = [this](platform::TObject*) { Log.push_back("inspector.active"); };
-    Inspector->OnRefresh = [this](platform::TObject*) { Log.push_back("inspector.refresh"); };
-    Inspector->OnRefreshValues = [this](platform::TObject*) { Log.push_back("inspector.values"); };
-    Tree->OnSelectionChange = [this](platform::TObject*) { Log.push_back("tree.select"); };
-    Tree->OnRefresh = [this](platform::TObject*) { Log.push_back("tree.refresh"); };
+    Inspector->OnChangeActiveComponent = [this](vel::platform::TObject*) { Log.push_back("inspector.active"); };
+    Inspector->OnRefresh = [this](vel::platform::TObject*) { Log.push_back("inspector.refresh"); };
+    Inspector->OnRefreshValues = [this](vel::platform::TObject*) { Log.push_back("inspector.values"); };
+    Tree->OnSelectionChange = [this](vel::platform::TObject*) { Log.push_back("tree.select"); };
+    Tree->OnRefresh = [this](vel::platform::TObject*) { Log.push_back("tree.refresh"); };
   }
 
   /// The entries of a component list, in order.
-  static std::vector<platform::TComponent*> Items(const platform::TComponentList* List) {
-    std::vector<platform::TComponent*> R;
+  static std::vector<vel::platform::TComponent*> Items(const vel::platform::TComponentList* List) {
+    std::vector<vel::platform::TComponent*> R;
     if (List)
       for (int I = 0; I < List->Count(); ++I) R.push_back(List->Items(I));
     return R;
   }
-  static void Fill(platform::TComponentList* List, std::initializer_list<platform::TComponent*> Components) {
+  static void Fill(vel::platform::TComponentList* List, std::initializer_list<vel::platform::TComponent*> Components) {
     List->Clear();
-    for (platform::TComponent* C : Components) List->Add(C);
+    for (vel::platform::TComponent* C : Components) List->Add(C);
   }
-  template <class T = platform::TComponent>
-  T* Named(platform::TComponent* Owner, const std::string& Name, platform::TWinControl* Parent = nullptr) {
+  template <class T = vel::platform::TComponent>
+  T* Named(vel::platform::TComponent* Owner, const std::string& Name, vel::platform::TWinControl* Parent = nullptr) {
     auto* C = new T(Owner);
     C->SetName(Name);
-    if constexpr (std::is_base_of_v<platform::TControl, T>) C->SetParent(Parent);
+    if constexpr (std::is_base_of_v<vel::platform::TControl, T>) C->SetParent(Parent);
     return C;
   }
 
-  platform::TForm* Form = nullptr;
+  vel::platform::TForm* Form = nullptr;
   vel::TVelDesignCenter* Center = nullptr;
   vel::TWynObjInspector* Inspector = nullptr;
   vel::TVelCompTreeView* Tree = nullptr;

@@ -1,15 +1,15 @@
 // The run-time designer without a design manager: names and lookups through
 // its own stage, the constant answers, and the operations that need a
 // manager doing nothing.
-#include "console/designintf_impls.h"
+#include "velstudio/console/designintf_impls.h"
 
 #include <gtest/gtest.h>
 
-#include "console/VelDesignIntfImpls.h"
-#include "platform/controls/stdctrls.h"
 #include "support/window_fixture.h"
+#include "velstudio/console/VelDesignIntfImpls.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

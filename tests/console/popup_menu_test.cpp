@@ -1,16 +1,16 @@
 // The design popup menus: opening at a component, trimming the selection to
 // what was clicked, and the verb items of component and attribute editors.
-#include "console/popup_menu.h"
+#include "velstudio/console/popup_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "console/VelDesignPopupMenu.h"
-#include "console/designintf_impls.h"
 #include "console_fixture.h"
-#include "platform/controls/extctrls.h"
-#include "platform/controls/stdctrls.h"
+#include "velstudio/console/VelDesignPopupMenu.h"
+#include "velstudio/console/designintf_impls.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

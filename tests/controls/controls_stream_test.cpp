@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/extctrls.h"
-#include "platform/controls/forms.h"
-#include "platform/controls/stdctrls.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/objtext.h"
-#include "platform/rtl/stream.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/rtl/filer.h"
+#include "velstudio/platform/rtl/objtext.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

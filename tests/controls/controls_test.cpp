@@ -1,6 +1,6 @@
 // The control framework through real input: messages go through the window
 // system's routing and the controls' window procedures.
-#include "platform/controls/controls.h"
+#include "velstudio/platform/controls/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/forms.h"
-#include "platform/win/backend.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/win/backend.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

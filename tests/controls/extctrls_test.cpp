@@ -1,6 +1,6 @@
 // Panels, bevels, shapes, images and radio groups, and a form holding one of
 // each standard control, painted and checked pixel by pixel.
-#include "platform/controls/extctrls.h"
+#include "velstudio/platform/controls/extctrls.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/forms.h"
-#include "platform/controls/stdctrls.h"
-#include "platform/rtl/typinfo.h"
-#include "platform/win/backend.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/rtl/typinfo.h"
+#include "velstudio/platform/win/backend.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Forms and the application: hints, printing, modal loops, closing.
-#include "platform/controls/forms.h"
+#include "velstudio/platform/controls/forms.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend/headless.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/backend/headless.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Menu items and popup menus: the item list, and the popup window driven by
 // real mouse and key input through the window system.
-#include "platform/controls/menus.h"
+#include "velstudio/platform/controls/menus.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 #include <cairo.h>
 
-#include "platform/controls/forms.h"
-#include "platform/win/backend.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/win/backend.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The standard controls through real input: clicks and keys are injected into
 // the window system and reach the controls through its routing.
-#include "platform/controls/stdctrls.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless.h"
-#include "platform/controls/forms.h"
-#include "platform/rtl/typinfo.h"
-#include "platform/win/backend.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/backend/headless.h"
+#include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/rtl/typinfo.h"
+#include "velstudio/platform/win/backend.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The manager's arrangement commands on a designed stage: alignment and equal
 // spacing, common size, scaling, z-order, flipping, select all, and what an
 // attached design center hears of them.
-#include "console/design_center.h"
 #include "designer/surface_fixture.h"
-#include "palette/comp_tree_view.h"
+#include "velstudio/console/design_center.h"
+#include "velstudio/palette/comp_tree_view.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -1,11 +1,11 @@
 // The design surface with a design center and a palette attached: selection
 // reports and palette insertion through real clicks.
-#include "console/design_center.h"
 #include "designer/surface_fixture.h"
-#include "palette/comp_tree_view.h"
-#include "palette/pallete_tool_bar.h"
+#include "velstudio/console/design_center.h"
+#include "velstudio/palette/comp_tree_view.h"
+#include "velstudio/palette/pallete_tool_bar.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -1,5 +1,5 @@
 // The design messages, the point packing they use and the geometry helpers.
-#include "designer/messages.h"
+#include "velstudio/designer/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "designer/VelDesigner.h"
-#include "platform/controls/extctrls.h"
-#include "platform/controls/stdctrls.h"
 #include "support/window_fixture.h"
+#include "velstudio/designer/VelDesigner.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -3,7 +3,7 @@
 // the manager's selection operations.
 #include "designer/surface_fixture.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -2,7 +2,7 @@
 // rebound and reordered through every route the list offers.
 #include "designer/surface_fixture.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "designer/surface_fixture.h"
-#include "platform/controls/menus.h"
-#include "platform/designintf/designintf.h"
+#include "velstudio/platform/controls/menus.h"
+#include "velstudio/platform/designintf/designintf.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

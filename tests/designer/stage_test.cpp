@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "designer/surface_fixture.h"
-#include "platform/controls/menus.h"
+#include "velstudio/platform/controls/menus.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

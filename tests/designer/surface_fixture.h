@@ -7,39 +7,40 @@
 #include <string>
 #include <vector>
 
-#include "designer/VelDesigner.h"
-#include "platform/controls/extctrls.h"
-#include "platform/controls/menus.h"
-#include "platform/controls/stdctrls.h"
 #include "support/window_fixture.h"
+#include "velstudio/designer/VelDesigner.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/menus.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
 /// Hooks a window above whatever procedure it has now and records each
 /// message with the Result it came back with.
 class ResultRecorder {
  public:
   struct TEntry {
-    platform::UINT Msg;
-    platform::LRESULT Result;
-    platform::WPARAM WParam;
-    platform::LPARAM LParam;
+    vel::platform::UINT Msg;
+    vel::platform::LRESULT Result;
+    vel::platform::WPARAM WParam;
+    vel::platform::LPARAM LParam;
   };
-  explicit ResultRecorder(platform::HWND Wnd) : FWnd(Wnd) {
-    FHook = platform::MakeObjectInstance([this](platform::TMessage& M) {
-      M.Result = platform::CallWindowProc(FOld, FWnd, M.Msg, M.WParam, M.LParam);
+  explicit ResultRecorder(vel::platform::HWND Wnd) : FWnd(Wnd) {
+    FHook = vel::platform::MakeObjectInstance([this](vel::platform::TMessage& M) {
+      M.Result = vel::platform::CallWindowProc(FOld, FWnd, M.Msg, M.WParam, M.LParam);
       Entries.push_back({M.Msg, M.Result, M.WParam, M.LParam});
     });
-    FOld = reinterpret_cast<platform::WNDPROC>(
-        platform::SetWindowLong(FWnd, platform::GWL_WNDPROC, platform::LONG_PTR(FHook)));
+    FOld = reinterpret_cast<vel::platform::WNDPROC>(
+        vel::platform::SetWindowLong(FWnd, vel::platform::GWL_WNDPROC, vel::platform::LONG_PTR(FHook)));
   }
   ~ResultRecorder() {
-    if (platform::IsWindow(FWnd)) platform::SetWindowLong(FWnd, platform::GWL_WNDPROC, platform::LONG_PTR(FOld));
-    platform::FreeObjectInstance(FHook);
+    if (vel::platform::IsWindow(FWnd))
+      vel::platform::SetWindowLong(FWnd, vel::platform::GWL_WNDPROC, vel::platform::LONG_PTR(FOld));
+    vel::platform::FreeObjectInstance(FHook);
   }
   ResultRecorder(const ResultRecorder&) = delete;
   ResultRecorder& operator=(const ResultRecorder&) = delete;
 
   /// The entries of one message number, in arrival order.
-  std::vector<TEntry> Of(platform::UINT Msg) const {
+  std::vector<TEntry> Of(vel::platform::UINT Msg) const {
     std::vector<TEntry> R;
     for (const TEntry& E : Entries)
       if (E.Msg == Msg) R.push_back(E);
@@ -48,9 +49,9 @@ class ResultRecorder {
   std::vector<TEntry> Entries;
 
  private:
-  platform::HWND FWnd;
-  platform::WNDPROC FHook = nullptr;
-  platform::WNDPROC FOld = nullptr;
+  vel::platform::HWND FWnd;
+  vel::platform::WNDPROC FHook = nullptr;
+  vel::platform::WNDPROC FOld = nullptr;
 };
 
 /// The stage (a panel on a form) holds, all owned by the stage:
@@ -59,28 +60,28 @@ class ResultRecorder {
 ///   Edit1 (250, 10, 100, 24) on the stage.
 class SurfaceFixture : public WindowFixture {
  protected:
-  platform::TForm* Form = nullptr;
-  platform::TPanel* Stage = nullptr;
-  platform::TButton* Button1 = nullptr;
-  platform::TButton* Button2 = nullptr;
-  platform::TPanel* Panel1 = nullptr;
-  platform::TButton* Inner = nullptr;
-  platform::TLabel* Label1 = nullptr;
-  platform::TEdit* Edit1 = nullptr;
+  vel::platform::TForm* Form = nullptr;
+  vel::platform::TPanel* Stage = nullptr;
+  vel::platform::TButton* Button1 = nullptr;
+  vel::platform::TButton* Button2 = nullptr;
+  vel::platform::TPanel* Panel1 = nullptr;
+  vel::platform::TButton* Inner = nullptr;
+  vel::platform::TLabel* Label1 = nullptr;
+  vel::platform::TEdit* Edit1 = nullptr;
   vel::TVelDesignManager* Manager = nullptr;
 
   void SetUp() override {
     Form = NewForm(640, 480);
-    Stage = new platform::TPanel(Form);
+    Stage = new vel::platform::TPanel(Form);
     Stage->SetName("Stage");
     Stage->SetParent(Form);
     Stage->SetBounds(20, 20, 500, 400);
-    Button1 = Make<platform::TButton>("Button1", Stage, 10, 10, 80, 24);
-    Button2 = Make<platform::TButton>("Button2", Stage, 120, 10, 80, 24);
-    Panel1 = Make<platform::TPanel>("Panel1", Stage, 10, 60, 200, 150);
-    Inner = Make<platform::TButton>("Inner", Panel1, 10, 10, 60, 24);
-    Label1 = Make<platform::TLabel>("Label1", Panel1, 100, 20, 60, 16);
-    Edit1 = Make<platform::TEdit>("Edit1", Stage, 250, 10, 100, 24);
+    Button1 = Make<vel::platform::TButton>("Button1", Stage, 10, 10, 80, 24);
+    Button2 = Make<vel::platform::TButton>("Button2", Stage, 120, 10, 80, 24);
+    Panel1 = Make<vel::platform::TPanel>("Panel1", Stage, 10, 60, 200, 150);
+    Inner = Make<vel::platform::TButton>("Inner", Panel1, 10, 10, 60, 24);
+    Label1 = Make<vel::platform::TLabel>("Label1", Panel1, 100, 20, 60, 16);
+    Edit1 = Make<vel::platform::TEdit>("Edit1", Stage, 250, 10, 100, 24);
     Manager = new vel::TVelDesignManager(Stage);
     Manager->SetIsDesigning(true);
     ProcessMessages();
@@ -88,7 +89,7 @@ class SurfaceFixture : public WindowFixture {
 
   /// A control owned by the stage, on Parent.
   template <class T>
-  T* Make(const std::string& Name, platform::TWinControl* Parent, int X, int Y, int W, int H) {
+  T* Make(const std::string& Name, vel::platform::TWinControl* Parent, int X, int Y, int W, int H) {
     auto* C = new T(Stage);
     C->SetName(Name);
     C->SetParent(Parent);
@@ -97,31 +98,32 @@ class SurfaceFixture : public WindowFixture {
   }
 
   /// A point given in C's client coordinates, in the form's.
-  platform::TPoint At(const platform::TControl* C, int X, int Y) const {
-    return Form->ScreenToClient(C->ClientToScreen(platform::Point(X, Y)));
+  vel::platform::TPoint At(const vel::platform::TControl* C, int X, int Y) const {
+    return Form->ScreenToClient(C->ClientToScreen(vel::platform::Point(X, Y)));
   }
 
-  void PressAt(platform::TPoint P) { Press(Form, P.X, P.Y); }
-  void ReleaseAt(platform::TPoint P) { Release(Form, P.X, P.Y); }
-  void ClickAt(platform::TPoint P) { Click(Form, P.X, P.Y); }
-  void MoveTo(platform::TPoint P) {
-    platform::InjectMouseMove(Form->Handle(), P);
+  void PressAt(vel::platform::TPoint P) { Press(Form, P.X, P.Y); }
+  void ReleaseAt(vel::platform::TPoint P) { Release(Form, P.X, P.Y); }
+  void ClickAt(vel::platform::TPoint P) { Click(Form, P.X, P.Y); }
+  void MoveTo(vel::platform::TPoint P) {
+    vel::platform::InjectMouseMove(Form->Handle(), P);
     ProcessMessages();
   }
   /// Presses at From, moves towards To in Steps equal steps, runs WhileHeld
   /// and releases at To. The steps after the press are fed through the idle
   /// handler too, so they also reach a move-and-size loop that the press starts.
-  void Drag(platform::TPoint From, platform::TPoint To, int Steps = 4,
+  void Drag(vel::platform::TPoint From, vel::platform::TPoint To, int Steps = 4,
             const std::function<void()>& WhileHeld = nullptr) {
     std::deque<std::function<void()>> Pending;
-    const platform::HWND Top = Form->Handle();
+    const vel::platform::HWND Top = Form->Handle();
     for (int I = 1; I <= Steps; ++I) {
-      const platform::TPoint P =
-          platform::Point(From.X + (To.X - From.X) * I / Steps, From.Y + (To.Y - From.Y) * I / Steps);
-      Pending.push_back([Top, P] { platform::InjectMouseMove(Top, P); });
+      const vel::platform::TPoint P =
+          vel::platform::Point(From.X + (To.X - From.X) * I / Steps, From.Y + (To.Y - From.Y) * I / Steps);
+      Pending.push_back([Top, P] { vel::platform::InjectMouseMove(Top, P); });
     }
     if (WhileHeld) Pending.push_back(WhileHeld);
-    Pending.push_back([Top, To] { platform::InjectMouseButton(Top, platform::TInputButton::Left, false, To); });
+    Pending.push_back(
+        [Top, To] { vel::platform::InjectMouseButton(Top, vel::platform::TInputButton::Left, false, To); });
     auto RunNext = [&Pending] {
       if (Pending.empty()) return false;
       auto Action = std::move(Pending.front());
@@ -129,15 +131,15 @@ class SurfaceFixture : public WindowFixture {
       Action();
       return true;
     };
-    platform::SetIdleHandler(RunNext);
+    vel::platform::SetIdleHandler(RunNext);
     PressAt(From);
     while (RunNext()) ProcessMessages();
-    platform::SetIdleHandler(nullptr);
+    vel::platform::SetIdleHandler(nullptr);
   }
-  static void KeyDown(platform::UINT Vk) { platform::InjectKey(Vk, true); }
-  static void KeyUp(platform::UINT Vk) { platform::InjectKey(Vk, false); }
+  static void KeyDown(vel::platform::UINT Vk) { vel::platform::InjectKey(Vk, true); }
+  static void KeyUp(vel::platform::UINT Vk) { vel::platform::InjectKey(Vk, false); }
   /// Presses and releases Vk, with the modifier held when one is given.
-  static void Stroke(platform::UINT Vk, platform::UINT Modifier = 0) {
+  static void Stroke(vel::platform::UINT Vk, vel::platform::UINT Modifier = 0) {
     if (Modifier) KeyDown(Modifier);
     KeyDown(Vk);
     KeyUp(Vk);
@@ -146,8 +148,8 @@ class SurfaceFixture : public WindowFixture {
   }
 
   /// The controls of the manager's sizers, in sizer-list order.
-  std::vector<platform::TControl*> Selected() const {
-    std::vector<platform::TControl*> R;
+  std::vector<vel::platform::TControl*> Selected() const {
+    std::vector<vel::platform::TControl*> R;
     vel::TVelSizerList* L = Manager->Sizers();
     for (int I = 0; I < L->Count(); ++I)
       if (vel::TVelSizer* S = L->GetSizers(I)) R.push_back(S->Control());
@@ -155,18 +157,18 @@ class SurfaceFixture : public WindowFixture {
   }
   /// A one-item popup menu, made the manager's design menu; Popups counts
   /// how often it is shown.
-  platform::TPopupMenu* NewDesignMenu(int& Popups) {
-    auto* Menu = new platform::TPopupMenu(Form);
-    auto* Item = new platform::TMenuItem(Menu);
+  vel::platform::TPopupMenu* NewDesignMenu(int& Popups) {
+    auto* Menu = new vel::platform::TPopupMenu(Form);
+    auto* Item = new vel::platform::TMenuItem(Menu);
     Item->SetCaption("Item");
     Menu->Items()->Add(Item);
-    Menu->OnPopup = [&Popups](platform::TObject*) { ++Popups; };
+    Menu->OnPopup = [&Popups](vel::platform::TObject*) { ++Popups; };
     Manager->SetDesignPopupMenu(Menu);
     return Menu;
   }
-  void RightClickAt(platform::TPoint P) { Click(Form, P.X, P.Y, platform::TInputButton::Right); }
+  void RightClickAt(vel::platform::TPoint P) { Click(Form, P.X, P.Y, vel::platform::TInputButton::Right); }
 
-  vel::TVelSizer* SizerOf(const platform::TControl* C) const {
+  vel::TVelSizer* SizerOf(const vel::platform::TControl* C) const {
     const int I = Manager->Sizers()->GetControlIndex(C);
     return I >= 0 ? Manager->Sizers()->GetSizers(I) : nullptr;
   }

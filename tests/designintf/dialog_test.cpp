@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "designintf/fixtures.h"
-#include "platform/designintf/dialogs.h"
-#include "platform/designintf/propedit.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/designintf/dialogs.h"
+#include "velstudio/platform/designintf/propedit.h"
 
 namespace fixture {
 

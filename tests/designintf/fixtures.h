@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/gfx/graphics.h"
-#include "platform/rtl/component.h"
-#include "platform/rtl/publish.h"
-#include "platform/rtl/stringlist.h"
+#include "velstudio/platform/gfx/graphics.h"
+#include "velstudio/platform/rtl/component.h"
+#include "velstudio/platform/rtl/publish.h"
+#include "velstudio/platform/rtl/stringlist.h"
 
 namespace fixture {
 
-using namespace platform;
+using namespace vel::platform;
 
 enum TShade { shLight, shMedium, shDark, shBlack };
 VEL_ENUM(TShade, "Fixtures", shLight, shMedium, shDark, shBlack);

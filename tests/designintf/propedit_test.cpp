@@ -6,9 +6,9 @@
 
 #include "designintf/fixtures.h"
 #include "designintf/test_designer.h"
-#include "platform/controls/stdctrls.h"
-#include "platform/designintf/propedit.h"
 #include "support/window_fixture.h"
+#include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/designintf/propedit.h"
 
 namespace fixture {
 

@@ -4,8 +4,8 @@
 
 #include "designintf/fixtures.h"
 #include "designintf/test_designer.h"
-#include "platform/designintf/designintf.h"
-#include "platform/designintf/propedit.h"
+#include "velstudio/platform/designintf/designintf.h"
+#include "velstudio/platform/designintf/propedit.h"
 
 namespace fixture {
 

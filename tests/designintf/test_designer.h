@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/designintf/designintf.h"
+#include "velstudio/platform/designintf/designintf.h"
 
 namespace fixture {
 
-using namespace platform;
+using namespace vel::platform;
 
 class TTestDesigner : public TInterfacedObject, public IDesigner {
  public:

@@ -15,11 +15,11 @@
 
 #include "examples/demo/demo_window.h"
 #include "examples/demo/session.h"
-#include "platform/backend/x11.h"
-#include "platform/gfx/colors.h"
 #include "support/x11_connect.h"
+#include "velstudio/platform/backend/x11.h"
+#include "velstudio/platform/gfx/colors.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace demo;
 
 namespace {

@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "gfx/gfx_test_util.h"
-#include "platform/gfx/bitmap.h"
+#include "velstudio/platform/gfx/bitmap.h"
 
 namespace {
 
-using namespace platform;
+using namespace vel::platform;
 using namespace gfxtest;
 
 ::testing::AssertionResult SamePixels(TBitmap& A, TBitmap& B) {

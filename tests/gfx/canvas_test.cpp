@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "gfx/gfx_test_util.h"
-#include "platform/gfx/canvas.h"
+#include "velstudio/platform/gfx/canvas.h"
 
 namespace {
 
-using namespace platform;
+using namespace vel::platform;
 using namespace gfxtest;
 
 // The colours of the pixels of a rectangle's outline, clockwise from the top-left.

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gfx/bitmap.h"
+#include "velstudio/platform/gfx/bitmap.h"
 
 namespace gfxtest {
 
-using namespace platform;
+using namespace vel::platform;
 
 /// A white bitmap of the size.
 inline std::unique_ptr<TBitmap> White(int W, int H) { return std::make_unique<TBitmap>(W, H); }

@@ -1,13 +1,13 @@
 // Colours and the graphics objects: pen, brush and font state, Assign and OnChange.
 #include <gtest/gtest.h>
 
-#include "platform/gfx/colors.h"
-#include "platform/gfx/graphics.h"
-#include "platform/rtl/typinfo.h"
+#include "velstudio/platform/gfx/colors.h"
+#include "velstudio/platform/gfx/graphics.h"
+#include "velstudio/platform/rtl/typinfo.h"
 
 namespace {
 
-using namespace platform;
+using namespace vel::platform;
 
 struct TChangeCounter {
   int Count = 0;

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx_test_util.h"
-#include "platform/gfx/canvas.h"
+#include "velstudio/platform/gfx/canvas.h"
 
 namespace {
 
-using namespace platform;
+using namespace vel::platform;
 using namespace gfxtest;
 
 // The smallest rectangle holding every dark pixel, or an empty one.

@@ -1,15 +1,15 @@
 // The object inspector's active components, console center and dirty flag.
-#include "inspector/obj_inspect.h"
+#include "velstudio/inspector/obj_inspect.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "inspector/ObjInspect.h"
 #include "support/window_fixture.h"
+#include "velstudio/inspector/ObjInspect.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

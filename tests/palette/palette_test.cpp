@@ -3,14 +3,14 @@
 
 #include <vector>
 
-#include "palette/VelCompPallete.h"
-#include "palette/VelCompTreeView.h"
-#include "palette/comp_tree_view.h"
-#include "palette/pallete_tool_bar.h"
-#include "platform/controls/stdctrls.h"
 #include "support/window_fixture.h"
+#include "velstudio/palette/VelCompPallete.h"
+#include "velstudio/palette/VelCompTreeView.h"
+#include "velstudio/palette/comp_tree_view.h"
+#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

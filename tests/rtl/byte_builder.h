@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtl/filer.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/filer.h"
+#include "velstudio/platform/rtl/stream.h"
 
 namespace veltest {
 
@@ -19,7 +19,7 @@ class ByteBuilder {
     for (int V : Values) Data.push_back(std::uint8_t(V));
     return *this;
   }
-  ByteBuilder& Tag(platform::TValueType V) { return Bytes({V}); }
+  ByteBuilder& Tag(vel::platform::TValueType V) { return Bytes({V}); }
   /// A length byte and the bytes.
   ByteBuilder& Str(std::string_view S) {
     Data.push_back(std::uint8_t(S.size()));
@@ -34,13 +34,13 @@ class ByteBuilder {
   std::vector<std::uint8_t> Data;
 };
 
-inline void Load(platform::TMemoryStream& S, const std::vector<std::uint8_t>& Data) {
+inline void Load(vel::platform::TMemoryStream& S, const std::vector<std::uint8_t>& Data) {
   S.Clear();
   if (!Data.empty()) S.WriteBuffer(Data.data(), std::int64_t(Data.size()));
   S.SetPosition(0);
 }
 
-inline std::vector<std::uint8_t> Contents(platform::TCustomMemoryStream& S) {
+inline std::vector<std::uint8_t> Contents(vel::platform::TCustomMemoryStream& S) {
   return std::vector<std::uint8_t>(S.Memory(), S.Memory() + S.Size());
 }
 

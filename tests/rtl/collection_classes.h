@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/collection.h"
-#include "platform/rtl/component.h"
-#include "platform/rtl/publish.h"
-#include "platform/rtl/typinfo.h"
+#include "velstudio/platform/rtl/collection.h"
+#include "velstudio/platform/rtl/component.h"
+#include "velstudio/platform/rtl/publish.h"
+#include "velstudio/platform/rtl/typinfo.h"
 
 namespace coll {
 
-using namespace platform;
+using namespace vel::platform;
 
 enum TCoShape { shNone, shCircle, shSquare };
 VEL_ENUM(TCoShape, "CoUnit", shNone, shCircle, shSquare);

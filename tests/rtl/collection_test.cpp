@@ -7,7 +7,7 @@
 
 #include "collection_classes.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace coll;
 
 namespace coll {

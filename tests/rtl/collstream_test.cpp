@@ -8,11 +8,11 @@
 
 #include "byte_builder.h"
 #include "collection_classes.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/objtext.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/filer.h"
+#include "velstudio/platform/rtl/objtext.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace coll;
 using veltest::ByteBuilder;
 

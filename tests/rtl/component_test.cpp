@@ -1,4 +1,4 @@
-#include "platform/rtl/component.h"
+#include "velstudio/platform/rtl/component.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

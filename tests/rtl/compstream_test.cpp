@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "byte_builder.h"
-#include "platform/rtl/component.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/objtext.h"
-#include "platform/rtl/publish.h"
-#include "platform/rtl/stream.h"
-#include "platform/rtl/stringlist.h"
-#include "platform/rtl/sysutils.h"
-#include "platform/rtl/typinfo.h"
+#include "velstudio/platform/rtl/component.h"
+#include "velstudio/platform/rtl/filer.h"
+#include "velstudio/platform/rtl/objtext.h"
+#include "velstudio/platform/rtl/publish.h"
+#include "velstudio/platform/rtl/stream.h"
+#include "velstudio/platform/rtl/stringlist.h"
+#include "velstudio/platform/rtl/sysutils.h"
+#include "velstudio/platform/rtl/typinfo.h"
 
-using namespace platform;
+using namespace vel::platform;
 using veltest::ByteBuilder;
 
 namespace cs {

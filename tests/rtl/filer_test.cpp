@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "byte_builder.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/filer.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 using veltest::ByteBuilder;
 using veltest::Contents;
 using veltest::Load;

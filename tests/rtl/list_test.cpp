@@ -1,10 +1,10 @@
-#include "platform/rtl/list.h"
+#include "velstudio/platform/rtl/list.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/rtl/stringlist.h"
+#include "velstudio/platform/rtl/stringlist.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 int Dead = 0;

@@ -1,15 +1,15 @@
-#include "platform/rtl/object.h"
+#include "velstudio/platform/rtl/object.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/rtl/component.h"
-#include "platform/rtl/events.h"
-#include "platform/rtl/stringlist.h"
+#include "velstudio/platform/rtl/component.h"
+#include "velstudio/platform/rtl/events.h"
+#include "velstudio/platform/rtl/stringlist.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "byte_builder.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/objtext.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/filer.h"
+#include "velstudio/platform/rtl/objtext.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 using veltest::ByteBuilder;
 using veltest::Contents;
 using veltest::Load;

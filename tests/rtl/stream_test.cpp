@@ -7,9 +7,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/rtl/sysutils.h"
+#include "velstudio/platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/rtl/types.h"
+#include "velstudio/platform/rtl/types.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 TEST(SysUtils, TrimRemovesBlanksAndControlCharacters) {
   EXPECT_EQ(Trim("  \t\r\n abc \x01\x1f "), "abc");

@@ -1,4 +1,4 @@
-#include "platform/rtl/typinfo.h"
+#include "velstudio/platform/rtl/typinfo.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,10 +6,10 @@
 #include <functional>
 #include <set>
 
-#include "platform/rtl/component.h"
-#include "platform/rtl/publish.h"
+#include "velstudio/platform/rtl/component.h"
+#include "velstudio/platform/rtl/publish.h"
 
-using namespace platform;
+using namespace vel::platform;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -36,8 +36,8 @@ using TFixChangeEvent = TEvent<TObject*, int&>;
 }  // namespace fixture
 
 // An event whose parameters are all platform or built-in types is declared in
-// namespace platform, where lookup finds it.
-namespace platform {
+// namespace vel::platform, where lookup finds it.
+namespace vel::platform {
 VEL_EVENT_TYPE(fixture::TFixChangeEvent, "FixUnit", "Sender: TObject; var Value: Integer");
 }
 

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "platform/backend/x11.h"
+#include "velstudio/platform/backend/x11.h"
 
 /// Switches the window system to the X11 backend. The X server resets itself
 /// when its last client leaves (the previous test program, or the previous
@@ -11,7 +11,7 @@
 /// a while.
 inline bool ConnectX11() {
   for (int Try = 0; Try < 100; ++Try) {
-    if (platform::UseX11Backend()) return true;
+    if (vel::platform::UseX11Backend()) return true;
     usleep(50 * 1000);
   }
   return false;

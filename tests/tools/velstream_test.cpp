@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/rtl/objtext.h"
-#include "platform/rtl/stream.h"
+#include "velstudio/platform/rtl/objtext.h"
+#include "velstudio/platform/rtl/stream.h"
 
-using namespace platform;
+using namespace vel::platform;
 
 namespace {
 

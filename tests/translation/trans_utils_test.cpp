@@ -1,11 +1,11 @@
 // The display text of components.
-#include "translation/trans_utils.h"
+#include "velstudio/translation/trans_utils.h"
 
 #include <gtest/gtest.h>
 
-#include "translation/VelTransUtils.h"
+#include "velstudio/translation/VelTransUtils.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

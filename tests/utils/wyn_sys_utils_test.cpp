@@ -1,19 +1,19 @@
 // Component naming, lookup and selection-list utilities on real components
 // owned by real forms of the application.
-#include "utils/wyn_sys_utils.h"
+#include "velstudio/utils/wyn_sys_utils.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/controls/extctrls.h"
-#include "platform/controls/stdctrls.h"
-#include "platform/rtl/stringlist.h"
 #include "support/window_fixture.h"
-#include "utils/WynSysUtils.h"
+#include "velstudio/platform/controls/extctrls.h"
+#include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/rtl/stringlist.h"
+#include "velstudio/utils/WynSysUtils.h"
 
-using namespace platform;
+using namespace vel::platform;
 using namespace vel;
 
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless.h"
-#include "platform/rtl/sysutils.h"
-#include "platform/win/backend.h"
-#include "platform/win/windows.h"
+#include "velstudio/platform/backend/headless.h"
+#include "velstudio/platform/rtl/sysutils.h"
+#include "velstudio/platform/win/backend.h"
+#include "velstudio/platform/win/windows.h"
 
 namespace wintest {
 
-using namespace platform;
+using namespace vel::platform;
 
 /// One delivered message, in the order of arrival across all test windows.
 struct TDelivery {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend/x11.h"
 #include "support/x11_connect.h"
+#include "velstudio/platform/backend/x11.h"
 #include "win/win_fixture.h"
 
 namespace wintest {

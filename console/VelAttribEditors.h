@@ -1,4 +1,0 @@
-// Attribute editors and their registry.
-#pragma once
-
-#include "console/attrib_editors.h"

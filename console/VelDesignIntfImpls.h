@@ -1,4 +1,0 @@
-// The run-time designer.
-#pragma once
-
-#include "console/designintf_impls.h"

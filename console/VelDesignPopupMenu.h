@@ -1,4 +1,0 @@
-// The design popup menus.
-#pragma once
-
-#include "console/popup_menu.h"

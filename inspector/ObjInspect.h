@@ -1,4 +1,0 @@
-// The object inspector.
-#pragma once
-
-#include "inspector/obj_inspect.h"

@@ -1,0 +1,4 @@
+// The component tree view.
+#pragma once
+
+#include "velstudio/palette/comp_tree_view.h"
