@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "designintf/test_designer.h"
+#include "support/test_designer.h"
 #include "velstudio/console/VelAttribEditors.h"
 #include "velstudio/platform/rtl/sysutils.h"
 

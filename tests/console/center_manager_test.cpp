@@ -3,7 +3,7 @@
 // library's own design components, and the run-time designer on a manager.
 #include <gtest/gtest.h>
 
-#include "console_fixture.h"
+#include "support/console_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/popup_menu.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console_fixture.h"
+#include "support/console_fixture.h"
 #include "velstudio/console/VelDesignConsole.h"
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/platform/controls/extctrls.h"

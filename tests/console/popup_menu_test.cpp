@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console_fixture.h"
+#include "support/console_fixture.h"
 #include "velstudio/console/VelDesignPopupMenu.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/platform/controls/extctrls.h"

@@ -1,7 +1,7 @@
 // The manager's arrangement commands on a designed stage: alignment and equal
 // spacing, common size, scaling, z-order, flipping, select all, and what an
 // attached design center hears of them.
-#include "designer/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/palette/comp_tree_view.h"
 

@@ -1,6 +1,6 @@
 // The design surface with a design center and a palette attached: selection
 // reports and palette insertion through real clicks.
-#include "designer/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/palette/comp_tree_view.h"
 #include "velstudio/palette/pallete_tool_bar.h"

@@ -1,7 +1,7 @@
 // Selecting on a designed stage through real input: clicks through the
 // control proxies and the stage proxy, Shift and Ctrl, the rubber band, and
 // the manager's selection operations.
-#include "designer/surface_fixture.h"
+#include "support/surface_fixture.h"
 
 using namespace vel::platform;
 using namespace vel;

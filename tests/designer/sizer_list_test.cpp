@@ -1,6 +1,6 @@
 // The sizer list's lookups and modes while its entries are added, removed,
 // rebound and reordered through every route the list offers.
-#include "designer/surface_fixture.h"
+#include "support/surface_fixture.h"
 
 using namespace vel::platform;
 using namespace vel;

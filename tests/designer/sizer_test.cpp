@@ -3,7 +3,7 @@
 // clicks, in-place editing, and the handles as painted.
 #include <memory>
 
-#include "designer/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "velstudio/platform/controls/menus.h"
 #include "velstudio/platform/designintf/designintf.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "designer/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "velstudio/platform/controls/menus.h"
 
 using namespace vel::platform;

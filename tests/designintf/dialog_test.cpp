@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "designintf/fixtures.h"
+#include "support/designintf_fixtures.h"
 #include "support/window_fixture.h"
 #include "velstudio/platform/designintf/dialogs.h"
 #include "velstudio/platform/designintf/propedit.h"

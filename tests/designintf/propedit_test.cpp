@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "designintf/fixtures.h"
-#include "designintf/test_designer.h"
+#include "support/designintf_fixtures.h"
+#include "support/test_designer.h"
 #include "support/window_fixture.h"
 #include "velstudio/platform/controls/stdctrls.h"
 #include "velstudio/platform/designintf/propedit.h"

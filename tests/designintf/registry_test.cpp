@@ -2,8 +2,8 @@
 // action categories; and the component-editor base classes.
 #include <gtest/gtest.h>
 
-#include "designintf/fixtures.h"
-#include "designintf/test_designer.h"
+#include "support/designintf_fixtures.h"
+#include "support/test_designer.h"
 #include "velstudio/platform/designintf/designintf.h"
 #include "velstudio/platform/designintf/propedit.h"
 

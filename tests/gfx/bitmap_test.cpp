@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "gfx/gfx_test_util.h"
+#include "support/gfx_test_util.h"
 #include "velstudio/platform/gfx/bitmap.h"
 
 namespace {

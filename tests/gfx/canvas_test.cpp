@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gfx/gfx_test_util.h"
+#include "support/gfx_test_util.h"
 #include "velstudio/platform/gfx/canvas.h"
 
 namespace {

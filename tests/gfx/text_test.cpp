@@ -1,7 +1,7 @@
 // Text on the canvas: placement, background, clipping, measuring and formats.
 #include <gtest/gtest.h>
 
-#include "gfx/gfx_test_util.h"
+#include "support/gfx_test_util.h"
 #include "velstudio/platform/gfx/canvas.h"
 
 namespace {

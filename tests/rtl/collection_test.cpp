@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collection_classes.h"
+#include "support/collection_classes.h"
 
 using namespace vel::platform;
 using namespace coll;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_builder.h"
-#include "collection_classes.h"
+#include "support/byte_builder.h"
+#include "support/collection_classes.h"
 #include "velstudio/platform/rtl/filer.h"
 #include "velstudio/platform/rtl/objtext.h"
 #include "velstudio/platform/rtl/stream.h"

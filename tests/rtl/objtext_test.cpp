@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "byte_builder.h"
+#include "support/byte_builder.h"
 #include "velstudio/platform/rtl/filer.h"
 #include "velstudio/platform/rtl/objtext.h"
 #include "velstudio/platform/rtl/stream.h"

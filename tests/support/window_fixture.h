@@ -9,39 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "support/window_hook.h"
 #include "velstudio/platform/controls/forms.h"
 #include "velstudio/platform/gfx/bitmap.h"
 #include "velstudio/platform/gfx/colors.h"
 #include "velstudio/platform/win/backend.h"
-
-/// Hooks a window's procedure for the life of the object: Handler sees each
-/// message first and answers true when it consumed it (its Result set);
-/// otherwise the message goes on to the previous procedure.
-class ScopedHook {
- public:
-  ScopedHook(vel::platform::HWND Wnd, std::function<bool(vel::platform::TMessage&)> Handler)
-      : FWnd(Wnd), FHandler(std::move(Handler)) {
-    FHook = vel::platform::MakeObjectInstance([this](vel::platform::TMessage& M) {
-      if (FHandler(M)) return;
-      M.Result = vel::platform::CallWindowProc(FOld, FWnd, M.Msg, M.WParam, M.LParam);
-    });
-    FOld = reinterpret_cast<vel::platform::WNDPROC>(
-        vel::platform::SetWindowLong(FWnd, vel::platform::GWL_WNDPROC, vel::platform::LONG_PTR(FHook)));
-  }
-  ~ScopedHook() {
-    if (vel::platform::IsWindow(FWnd))
-      vel::platform::SetWindowLong(FWnd, vel::platform::GWL_WNDPROC, vel::platform::LONG_PTR(FOld));
-    vel::platform::FreeObjectInstance(FHook);
-  }
-  ScopedHook(const ScopedHook&) = delete;
-  ScopedHook& operator=(const ScopedHook&) = delete;
-
- private:
-  vel::platform::HWND FWnd;
-  std::function<bool(vel::platform::TMessage&)> FHandler;
-  vel::platform::WNDPROC FHook = nullptr;
-  vel::platform::WNDPROC FOld = nullptr;
-};
 
 class WindowFixture : public ::testing::Test {
  protected:

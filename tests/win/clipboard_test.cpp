@@ -1,7 +1,7 @@
 // The in-process clipboard and global memory blocks.
 #include <cstring>
 
-#include "win/win_fixture.h"
+#include "support/win_fixture.h"
 
 namespace wintest {
 namespace {

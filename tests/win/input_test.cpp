@@ -1,6 +1,6 @@
 // Input routing: hit testing, transparency, capture, double clicks, focus
 // and keys, cursor and context-menu messages, and the move-and-size loop.
-#include "win/win_fixture.h"
+#include "support/win_fixture.h"
 
 namespace wintest {
 namespace {

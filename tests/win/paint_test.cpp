@@ -1,5 +1,5 @@
 // Invalidation, painting order, transparency, clipping and the device context.
-#include "win/win_fixture.h"
+#include "support/win_fixture.h"
 
 namespace wintest {
 namespace {

@@ -1,6 +1,7 @@
 // Window procedures, hooks, registered numbers, point packing and the life
 // of windows.
-#include "win/win_fixture.h"
+#include "support/win_fixture.h"
+#include "support/window_hook.h"
 
 namespace wintest {
 namespace {
@@ -8,25 +9,23 @@ namespace {
 /// A hook in the style of a control proxy: records, then passes the message
 /// on to the procedure it replaced.
 struct THook {
-  HWND Wnd;
   std::string Name;
-  std::vector<std::string>* Trail;
-  WNDPROC Old = nullptr;
-  WNDPROC New = nullptr;
+  ScopedHook Hook;
 
-  THook(HWND W, std::string N, std::vector<std::string>* T) : Wnd(W), Name(std::move(N)), Trail(T) {
-    New = MakeObjectInstance([this](TMessage& M) {
-      Trail->push_back(Name);
-      M.Result = CallWindowProc(Old, Wnd, M.Msg, M.WParam, M.LParam);
-      if (M.Msg == WM_USER) M.Result += 1;
-    });
-    Old = reinterpret_cast<WNDPROC>(SetWindowLong(Wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(New)));
-  }
-  void Unhook() {
-    WNDPROC Replaced = reinterpret_cast<WNDPROC>(SetWindowLong(Wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Old)));
-    EXPECT_EQ(Replaced, New) << Name << " must be the procedure in place when it is removed";
-  }
-  ~THook() { FreeObjectInstance(New); }
+  THook(HWND W, std::string N, std::vector<std::string>* Trail)
+      : Name(std::move(N)),
+        Hook(
+            W,
+            [this, Trail](TMessage&) {
+              Trail->push_back(Name);
+              return false;
+            },
+            [](TMessage& M) {
+              if (M.Msg == WM_USER) M.Result += 1;
+            }) {}
+  WNDPROC Old() const { return Hook.Previous(); }
+  WNDPROC New() const { return Hook.Proc(); }
+  void Unhook() { EXPECT_EQ(Hook.Unhook(), New()) << Name << " must be the procedure in place when it is removed"; }
 };
 
 TEST_F(WinTest, HookChainIsReleasedInReverseOrderRestoringEachProcedure) {
@@ -42,9 +41,9 @@ TEST_F(WinTest, HookChainIsReleasedInReverseOrderRestoringEachProcedure) {
   THook A(W, "A", &Trail);
   THook B(W, "B", &Trail);
   THook C(W, "C", &Trail);
-  EXPECT_EQ(A.Old, Original);
-  EXPECT_EQ(B.Old, A.New);
-  EXPECT_EQ(C.Old, B.New);
+  EXPECT_EQ(A.Old(), Original);
+  EXPECT_EQ(B.Old(), A.New());
+  EXPECT_EQ(C.Old(), B.New());
 
   // The last hook sees the message first; each Result travels back up the chain.
   EXPECT_EQ(SendMessage(W, WM_USER), 103);
@@ -58,7 +57,7 @@ TEST_F(WinTest, HookChainIsReleasedInReverseOrderRestoringEachProcedure) {
     LRESULT Result;
   };
   for (const TStep& S :
-       {TStep{&C, B.New, {"B", "A"}, 102}, TStep{&B, A.New, {"A"}, 101}, TStep{&A, Original, {}, 100}}) {
+       {TStep{&C, B.New(), {"B", "A"}, 102}, TStep{&B, A.New(), {"A"}, 101}, TStep{&A, Original, {}, 100}}) {
     S.Hook->Unhook();
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLong(W, GWL_WNDPROC)), S.Expected) << S.Hook->Name;
     Trail.clear();
@@ -100,7 +99,7 @@ TEST_F(WinTest, DestroyingAHookedWindowLeavesNothingToCall) {
   EXPECT_EQ(SendMessage(Handle, WM_USER), 0);
   ProcessMessages();
   EXPECT_TRUE(Trail.empty());
-  EXPECT_EQ(SetWindowLong(Handle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(A->Old)), 0);
+  EXPECT_EQ(SetWindowLong(Handle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(A->Old())), 0);
   EXPECT_EQ(GetWindowLong(Handle, GWL_WNDPROC), 0);
   EXPECT_TRUE(W->Of(WM_USER + 1).empty()) << "a message posted before destruction is dropped";
 

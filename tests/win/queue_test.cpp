@@ -1,5 +1,5 @@
 // The queue: posting order, nested loops, priorities, timers and the idle handler.
-#include "win/win_fixture.h"
+#include "support/win_fixture.h"
 
 namespace wintest {
 namespace {

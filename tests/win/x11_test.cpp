@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/win_fixture.h"
 #include "support/x11_connect.h"
 #include "velstudio/platform/backend/x11.h"
-#include "win/win_fixture.h"
 
 namespace wintest {
 namespace {

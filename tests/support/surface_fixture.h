@@ -23,19 +23,10 @@ class ResultRecorder {
     vel::platform::WPARAM WParam;
     vel::platform::LPARAM LParam;
   };
-  explicit ResultRecorder(vel::platform::HWND Wnd) : FWnd(Wnd) {
-    FHook = vel::platform::MakeObjectInstance([this](vel::platform::TMessage& M) {
-      M.Result = vel::platform::CallWindowProc(FOld, FWnd, M.Msg, M.WParam, M.LParam);
-      Entries.push_back({M.Msg, M.Result, M.WParam, M.LParam});
-    });
-    FOld = reinterpret_cast<vel::platform::WNDPROC>(
-        vel::platform::SetWindowLong(FWnd, vel::platform::GWL_WNDPROC, vel::platform::LONG_PTR(FHook)));
-  }
-  ~ResultRecorder() {
-    if (vel::platform::IsWindow(FWnd))
-      vel::platform::SetWindowLong(FWnd, vel::platform::GWL_WNDPROC, vel::platform::LONG_PTR(FOld));
-    vel::platform::FreeObjectInstance(FHook);
-  }
+  explicit ResultRecorder(vel::platform::HWND Wnd)
+      : FHook(Wnd, nullptr, [this](vel::platform::TMessage& M) {
+          Entries.push_back({M.Msg, M.Result, M.WParam, M.LParam});
+        }) {}
   ResultRecorder(const ResultRecorder&) = delete;
   ResultRecorder& operator=(const ResultRecorder&) = delete;
 
@@ -49,9 +40,7 @@ class ResultRecorder {
   std::vector<TEntry> Entries;
 
  private:
-  vel::platform::HWND FWnd;
-  vel::platform::WNDPROC FHook = nullptr;
-  vel::platform::WNDPROC FOld = nullptr;
+  ScopedHook FHook;
 };
 
 /// The stage (a panel on a form) holds, all owned by the stage:

@@ -1,4 +1,4 @@
-#include "designintf/fixtures.h"
+#include "support/designintf_fixtures.h"
 
 namespace fixture {
 
