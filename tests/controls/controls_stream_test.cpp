@@ -144,3 +144,21 @@ TEST_F(ControlStreaming, AStoredChildPositionSetsTheControlsPlaceAmongItsSibling
 }
 
 }  // namespace
+
+// The library and the application that links it share one record of each type
+// the library declares: a property's type read through the library is the very
+// record the application's TypeInfo<T>() gives.
+TEST(SharedTypeInfo, TheLibrarysPropertyTypesAreTheApplicationsRecords) {
+  std::unique_ptr<TPanel> Panel(new TPanel(nullptr));
+  struct TCase {
+    const char* Prop;
+    PTypeInfo Expected;
+  };
+  for (const TCase& C : {TCase{"Align", TypeInfo<TAlign>()}, TCase{"Anchors", TypeInfo<TAnchors>()},
+                         TCase{"OnClick", TypeInfo<TNotifyEvent>()}, TCase{"Font", TypeInfo<TFont*>()},
+                         TCase{"Color", TypeInfo<TColor>()}}) {
+    PPropInfo Info = GetPropInfo(Panel.get(), C.Prop);
+    ASSERT_NE(Info, nullptr) << C.Prop;
+    EXPECT_EQ(Info->PropType, C.Expected) << C.Prop;
+  }
+}

@@ -3,13 +3,15 @@
 // carry hooks for embedded (in-place) editing.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include "velstudio/platform/designintf/designintf.h"
 
 namespace vel {
 
 /// \brief A component editor that also decides about double clicks and hears
 /// about embedded editing.
-class IVelAttribEditor : public virtual platform::IComponentEditor {
+class VEL_EXPORT IVelAttribEditor : public virtual platform::IComponentEditor {
  public:
   /// True when a double click on the component runs Edit.
   virtual bool GetDefaultEvoke() = 0;
@@ -23,7 +25,7 @@ class IVelAttribEditor : public virtual platform::IComponentEditor {
 
 /// \brief The base of attribute editors: a double click runs Edit, the hooks
 /// do nothing. Applications derive their editors from it.
-class TVelCompAttribEditor : public platform::TComponentEditor, public IVelAttribEditor {
+class VEL_EXPORT TVelCompAttribEditor : public platform::TComponentEditor, public IVelAttribEditor {
   VEL_CLASS(TVelCompAttribEditor, platform::TComponentEditor)
   TVelCompAttribEditor(platform::TComponent* AComponent, platform::IDesigner* ADesigner);
 
@@ -36,14 +38,14 @@ class TVelCompAttribEditor : public platform::TComponentEditor, public IVelAttri
 /// Registers EditorClass (a TVelCompAttribEditor class) for ComponentClass and
 /// its descendants; the latest registration for a class wins. Raises
 /// EArgumentException for a class that is none or not a component class.
-void RegisterVelComponentAttribEditor(platform::TComponentClass ComponentClass,
-                                      platform::TComponentEditorClass EditorClass);
+VEL_EXPORT void RegisterVelComponentAttribEditor(platform::TComponentClass ComponentClass,
+                                                 platform::TComponentEditorClass EditorClass);
 
 /// The attribute editor of the most derived registered class that Component
 /// is an instance of, created with Component and Designer; none when no
 /// registered class fits. Raises EInvalidCast when the registered editor class
 /// is not an attribute editor.
-platform::TInterfaceRef<IVelAttribEditor> GetVelComponentAttribEditor(platform::TComponent* Component,
-                                                                      platform::IDesigner* Designer);
+VEL_EXPORT platform::TInterfaceRef<IVelAttribEditor> GetVelComponentAttribEditor(platform::TComponent* Component,
+                                                                                 platform::IDesigner* Designer);
 
 }  // namespace vel

@@ -8,6 +8,8 @@
 // elements are plain and cleared when an element is destroyed.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 
 #include "velstudio/designer/manager.h"
@@ -28,7 +30,7 @@ VEL_ENUM(TDesignElement, "VelDesignConsole", deDesignManager, deCompTreeView, de
 using TDesignElements = platform::TSet<TDesignElement>;
 
 /// \brief Joins the design elements and keeps their common selection.
-class TVelDesignCenter : public platform::TComponent {
+class VEL_EXPORT TVelDesignCenter : public platform::TComponent {
   VEL_CLASS(TVelDesignCenter, platform::TComponent)
   VEL_PUBLISH(P);
   explicit TVelDesignCenter(platform::TComponent* AOwner);
@@ -150,6 +152,6 @@ class TVelDesignCenter : public platform::TComponent {
 /// True for the library's own design components (sizers, the rubber band, the
 /// design manager, the center, design popup menus and the tree view), which
 /// stay out of selections, candidate lists and trees.
-bool IsVelDesignCtrl(const platform::TComponent* Component);
+VEL_EXPORT bool IsVelDesignCtrl(const platform::TComponent* Component);
 
 }  // namespace vel

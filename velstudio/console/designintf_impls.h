@@ -7,6 +7,8 @@
 // TInterfaceRef.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 #include <string>
 
@@ -19,7 +21,7 @@ class TVelDesignManager;
 
 /// \brief The designer interface plus access to the selected component and
 /// its embedded (in-place) editing.
-class IVelFormDesigner : public virtual platform::IDesigner {
+class VEL_EXPORT IVelFormDesigner : public virtual platform::IDesigner {
  public:
   /// The only selected component, or none when not exactly one is selected.
   virtual platform::TComponent* GetSelectedComponent() = 0;
@@ -29,7 +31,7 @@ class IVelFormDesigner : public virtual platform::IDesigner {
 };
 
 /// \brief The run-time designer of one design manager.
-class TVelFormDesigner : public platform::TInterfacedObject, public IVelFormDesigner {
+class VEL_EXPORT TVelFormDesigner : public platform::TInterfacedObject, public IVelFormDesigner {
   VEL_CLASS(TVelFormDesigner, platform::TInterfacedObject)
   explicit TVelFormDesigner(TVelDesignManager* Manager);
   ~TVelFormDesigner() override;

@@ -6,6 +6,8 @@
 // attribute editor. A verb item carries its verb index plus 1000 in its Tag.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 
 #include "velstudio/console/attrib_editors.h"
@@ -18,7 +20,7 @@ class TVelDesignCenter;
 
 /// \brief A popup menu that offers the component editor's verbs of the
 /// selected component.
-class TVelDesignCompPopupMenu : public platform::TPopupMenu {
+class VEL_EXPORT TVelDesignCompPopupMenu : public platform::TPopupMenu {
   VEL_CLASS(TVelDesignCompPopupMenu, platform::TPopupMenu)
   /// The Tag of the item of verb index I is VerbTagBase + I.
   static constexpr int VerbTagBase = 1000;
@@ -68,7 +70,7 @@ class TVelDesignCompPopupMenu : public platform::TPopupMenu {
 
 /// \brief The design popup menu that also offers the verbs of the selected
 /// component's attribute editor, at its end in reverse verb order.
-class TVelDesignCompPopupMenuEx : public TVelDesignCompPopupMenu {
+class VEL_EXPORT TVelDesignCompPopupMenuEx : public TVelDesignCompPopupMenu {
   VEL_CLASS(TVelDesignCompPopupMenuEx, TVelDesignCompPopupMenu)
   using TVelDesignCompPopupMenu::TVelDesignCompPopupMenu;
 

@@ -6,6 +6,8 @@
 // arrangement.cpp, everything else in manager.cpp.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,7 +63,7 @@ namespace vel {
 
 /// \brief Designs a stage: hooks it and the windowed controls it owns, keeps the
 /// selection as sizers, and reports to an attached design center.
-class TVelDesignManager : public platform::TComponent, public IVelDesign {
+class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDesign {
   VEL_CLASS(TVelDesignManager, platform::TComponent)
   VEL_PUBLISH(P);
   explicit TVelDesignManager(platform::TComponent* AOwner);

@@ -7,6 +7,8 @@
 // be edited in place. The proxy list holds one design proxy per control.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 
 #include "velstudio/platform/controls/controls.h"
@@ -19,7 +21,7 @@ class TVelDesignManager;
 
 /// \brief Hooks one windowed control's window procedure and passes its
 /// messages on to the procedure it replaced.
-class TVelWndProcProxy : public platform::TObject {
+class VEL_EXPORT TVelWndProcProxy : public platform::TObject {
   VEL_CLASS(TVelWndProcProxy, platform::TObject)
   explicit TVelWndProcProxy(platform::TWinControl* Control);
   ~TVelWndProcProxy() override;
@@ -57,7 +59,7 @@ class TVelWndProcProxy : public platform::TObject {
 
 /// \brief The proxy the design manager installs on each windowed control of
 /// the stage.
-class TVelDesignWndProcProxy : public TVelWndProcProxy {
+class VEL_EXPORT TVelDesignWndProcProxy : public TVelWndProcProxy {
   VEL_CLASS(TVelDesignWndProcProxy, TVelWndProcProxy)
   explicit TVelDesignWndProcProxy(platform::TWinControl* Control);
   ~TVelDesignWndProcProxy() override;
@@ -106,7 +108,7 @@ class TVelDesignWndProcProxy : public TVelWndProcProxy {
 };
 
 /// \brief The manager's control proxies; frees a proxy when it deletes its entry.
-class TVelDesignWndProcProxyList : public platform::TList {
+class VEL_EXPORT TVelDesignWndProcProxyList : public platform::TList {
   VEL_CLASS(TVelDesignWndProcProxyList, platform::TList)
   TVelDesignWndProcProxyList();
   ~TVelDesignWndProcProxyList() override;

@@ -8,6 +8,8 @@
 // resizes from.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -27,7 +29,7 @@ enum TVelSizerMode { smSingle, smMulti, smConceal, smNone };
 VEL_ENUM(TVelSizerMode, "VelDesigner", smSingle, smMulti, smConceal, smNone);
 
 /// \brief The grab-handle frame of one selected control.
-class TVelSizer : public platform::TCustomControl, public IVelDesign {
+class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign {
   VEL_CLASS(TVelSizer, platform::TCustomControl)
   VEL_PUBLISH(P);
   /// A sizer for a sizer list, bound to no control.
@@ -138,7 +140,7 @@ class TVelSizer : public platform::TCustomControl, public IVelDesign {
 
 /// \brief The manager's sizers, one per selected control; frees a sizer when it
 /// deletes its entry.
-class TVelSizerList : public platform::TList {
+class VEL_EXPORT TVelSizerList : public platform::TList {
   VEL_CLASS(TVelSizerList, platform::TList)
   TVelSizerList() = default;
   ~TVelSizerList() override;

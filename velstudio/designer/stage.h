@@ -4,6 +4,8 @@
 // the ready-made overlay stage for simple uses without a manager.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 
 #include "velstudio/designer/proxy.h"
@@ -16,7 +18,7 @@ namespace vel {
 class TVelRubberBand;
 
 /// \brief The proxy hooked into the design stage's window procedure.
-class TVelDesignStageProxy : public TVelDesignWndProcProxy {
+class VEL_EXPORT TVelDesignStageProxy : public TVelDesignWndProcProxy {
   VEL_CLASS(TVelDesignStageProxy, TVelDesignWndProcProxy)
   explicit TVelDesignStageProxy(platform::TWinControl* Control);
   ~TVelDesignStageProxy() override;
@@ -75,7 +77,7 @@ VEL_ENUM(TVelStageSizerMode, "VelDesigner", ssmNormal, ssmFixed, ssmFixedTopLeft
 
 /// \brief The frame around the design stage while the stage is the selection;
 /// it lies behind the stage in the stage's parent.
-class TVelStageSizer : public TVelSizer {
+class VEL_EXPORT TVelStageSizer : public TVelSizer {
   VEL_CLASS(TVelStageSizer, TVelSizer)
   VEL_PUBLISH(P);
   explicit TVelStageSizer(platform::TComponent* AOwner);
@@ -96,7 +98,7 @@ class TVelStageSizer : public TVelSizer {
 };
 
 /// \brief The dotted rectangle of an area selection on the stage.
-class TVelRubberBand : public platform::TCustomControl, public IVelDesign {
+class VEL_EXPORT TVelRubberBand : public platform::TCustomControl, public IVelDesign {
   VEL_CLASS(TVelRubberBand, platform::TCustomControl)
   explicit TVelRubberBand(platform::TComponent* AOwner);
 
@@ -121,7 +123,7 @@ class TVelRubberBand : public platform::TCustomControl, public IVelDesign {
 
 /// \brief A ready-made transparent overlay that puts a sizer on each control
 /// clicked through it; needs no design manager.
-class TVelDesignStage : public platform::TCustomControl {
+class VEL_EXPORT TVelDesignStage : public platform::TCustomControl {
   VEL_CLASS(TVelDesignStage, platform::TCustomControl)
   VEL_PUBLISH(P);
   explicit TVelDesignStage(platform::TComponent* AOwner);

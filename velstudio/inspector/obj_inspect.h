@@ -4,6 +4,8 @@
 // console center; the property grid comes later.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 
 #include "velstudio/platform/controls/controls.h"
@@ -12,7 +14,7 @@
 namespace vel {
 
 /// \brief Shows and edits the published properties of the active components.
-class TWynObjInspector : public platform::TCustomControl {
+class VEL_EXPORT TWynObjInspector : public platform::TCustomControl {
   VEL_CLASS(TWynObjInspector, platform::TCustomControl)
   explicit TWynObjInspector(platform::TComponent* AOwner);
   ~TWynObjInspector() override;

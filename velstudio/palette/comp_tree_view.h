@@ -4,6 +4,8 @@
 // center; the tree of the stage's components comes later.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 
 #include "velstudio/platform/controls/controls.h"
@@ -12,7 +14,7 @@
 namespace vel {
 
 /// \brief Shows the components of the design stage as a tree and selects them.
-class TVelCompTreeView : public platform::TCustomControl {
+class VEL_EXPORT TVelCompTreeView : public platform::TCustomControl {
   VEL_CLASS(TVelCompTreeView, platform::TCustomControl)
   explicit TVelCompTreeView(platform::TComponent* AOwner);
   ~TVelCompTreeView() override;

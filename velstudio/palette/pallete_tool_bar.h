@@ -4,6 +4,8 @@
 // button); the buttons, pages and glyphs come later.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include "velstudio/platform/controls/controls.h"
 #include "velstudio/platform/rtl/component.h"
 
@@ -11,7 +13,7 @@ namespace vel {
 
 /// \brief A tool bar of class buttons: pressing one arms its class for
 /// insertion on the design stage.
-class TVelCompPalleteToolBar : public platform::TCustomControl {
+class VEL_EXPORT TVelCompPalleteToolBar : public platform::TCustomControl {
   VEL_CLASS(TVelCompPalleteToolBar, platform::TCustomControl)
   explicit TVelCompPalleteToolBar(platform::TComponent* AOwner);
 

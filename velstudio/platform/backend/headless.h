@@ -3,12 +3,14 @@
 // in the process.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include "velstudio/platform/win/backend.h"
 
 namespace vel::platform {
 
 /// \brief Shows nothing and waits for nothing; time moves only when told to.
-class THeadlessBackend : public TBackend {
+class VEL_EXPORT THeadlessBackend : public TBackend {
  public:
   const char* Name() const override { return "headless"; }
   void TopLevelCreated(HWND, const TRect&) override {}
@@ -36,8 +38,8 @@ class THeadlessBackend : public TBackend {
 };
 
 /// Makes the headless backend current (only while no window exists) and returns it.
-THeadlessBackend& UseHeadlessBackend();
+VEL_EXPORT THeadlessBackend& UseHeadlessBackend();
 /// The current backend when it is headless, else nullptr.
-THeadlessBackend* HeadlessBackend();
+VEL_EXPORT THeadlessBackend* HeadlessBackend();
 
 }  // namespace vel::platform

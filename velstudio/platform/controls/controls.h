@@ -13,6 +13,8 @@
 // Broadcast enter at WindowProc, past any hook on the window procedure.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,15 +108,15 @@ using TKeyPressEvent = TEvent<TObject*, char&>;
 VEL_EVENT_TYPE(TKeyPressEvent, "Controls", "Sender: TObject; var Key: Char");
 
 /// The modifier and button state of a mouse message's WParam (MK_ flags).
-TShiftState MouseKeysToShiftState(WPARAM Keys);
+VEL_EXPORT TShiftState MouseKeysToShiftState(WPARAM Keys);
 /// The modifier state as the keyboard reports it now (Shift, Ctrl and Alt).
-TShiftState KeyboardStateToShiftState();
+VEL_EXPORT TShiftState KeyboardStateToShiftState();
 /// The key state for a key message: Shift and Ctrl as the keyboard reports them
 /// at that moment; no mouse-button or Alt state.
-TShiftState KeyDataToShiftState(LPARAM KeyData);
+VEL_EXPORT TShiftState KeyDataToShiftState(LPARAM KeyData);
 
 /// \brief Parameters of a window about to be created (CreateParams fills them).
-struct TCreateParams {
+struct VEL_EXPORT TCreateParams {
   std::string Caption;
   DWORD Style = 0;
   DWORD ExStyle = 0;
@@ -126,7 +128,7 @@ struct TCreateParams {
 // -------------------------------------------------------------------- TControl
 
 /// \brief A visual element with bounds inside a parent.
-class TControl : public TComponent {
+class VEL_EXPORT TControl : public TComponent {
   VEL_CLASS(TControl, TComponent)
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
@@ -332,7 +334,7 @@ class TControl : public TComponent {
 // ----------------------------------------------------------------- TWinControl
 
 /// \brief A control with a window of its own, and the parent of other controls.
-class TWinControl : public TControl {
+class VEL_EXPORT TWinControl : public TControl {
   VEL_CLASS(TWinControl, TControl)
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
@@ -466,7 +468,7 @@ class TWinControl : public TControl {
 // ------------------------------------------------------------- TGraphicControl
 
 /// \brief A control without a window: it paints on its parent's surface.
-class TGraphicControl : public TControl {
+class VEL_EXPORT TGraphicControl : public TControl {
   VEL_CLASS(TGraphicControl, TControl)
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;
@@ -483,7 +485,7 @@ class TGraphicControl : public TControl {
 // ------------------------------------------------------------- TCustomControl
 
 /// \brief A windowed control that paints itself on its Canvas.
-class TCustomControl : public TWinControl {
+class VEL_EXPORT TCustomControl : public TWinControl {
   VEL_CLASS(TCustomControl, TWinControl)
   explicit TCustomControl(TComponent* AOwner);
   ~TCustomControl() override;
@@ -500,7 +502,7 @@ class TCustomControl : public TWinControl {
 // ---------------------------------------------------------------------- TMouse
 
 /// \brief The mouse: capture and position, and the control the mouse is over.
-class TMouse {
+class VEL_EXPORT TMouse {
  public:
   /// The window that has the mouse capture (none when no window has it).
   HWND Capture() const { return GetCapture(); }
@@ -522,8 +524,8 @@ class TMouse {
 };
 
 /// The mouse of the process.
-TMouse* Mouse();
+VEL_EXPORT TMouse* Mouse();
 /// Hands an error that escaped a message handler to the application.
-void ApplicationHandleException(TObject* Sender);
+VEL_EXPORT void ApplicationHandleException(TObject* Sender);
 
 }  // namespace vel::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "velstudio/platform/controls/controls_p.h"
 #include "velstudio/platform/controls/menus.h"
 
 namespace vel::platform {

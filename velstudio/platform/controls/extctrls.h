@@ -1,6 +1,8 @@
 // The extra controls: panels, bevels, shapes, images and radio groups.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ VEL_ENUM(TShapeType, "ExtCtrls", stRectangle, stSquare, stRoundRect, stRoundSqua
 // ------------------------------------------------------------------ TCustomPanel
 
 /// \brief A container with bevels and a caption.
-class TCustomPanel : public TCustomControl {
+class VEL_EXPORT TCustomPanel : public TCustomControl {
   VEL_CLASS(TCustomPanel, TCustomControl)
   explicit TCustomPanel(TComponent* AOwner);
 
@@ -51,7 +53,7 @@ class TCustomPanel : public TCustomControl {
 };
 
 /// \brief The panel.
-class TPanel : public TCustomPanel {
+class VEL_EXPORT TPanel : public TCustomPanel {
   VEL_CLASS(TPanel, TCustomPanel)
   explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
   VEL_PUBLISH(P);
@@ -60,7 +62,7 @@ class TPanel : public TCustomPanel {
 // ----------------------------------------------------------------------- TBevel
 
 /// \brief A box, frame or line with a lowered or raised edge.
-class TBevel : public TGraphicControl {
+class VEL_EXPORT TBevel : public TGraphicControl {
   VEL_CLASS(TBevel, TGraphicControl)
   explicit TBevel(TComponent* AOwner);
 
@@ -81,7 +83,7 @@ class TBevel : public TGraphicControl {
 // ----------------------------------------------------------------------- TShape
 
 /// \brief A rectangle, square, ellipse or circle drawn with its own pen and brush.
-class TShape : public TGraphicControl {
+class VEL_EXPORT TShape : public TGraphicControl {
   VEL_CLASS(TShape, TGraphicControl)
   explicit TShape(TComponent* AOwner);
   ~TShape() override;
@@ -107,7 +109,7 @@ class TShape : public TGraphicControl {
 // ----------------------------------------------------------------------- TImage
 
 /// \brief Shows a picture: at its size, centred, or stretched over the control.
-class TImage : public TGraphicControl {
+class VEL_EXPORT TImage : public TGraphicControl {
   VEL_CLASS(TImage, TGraphicControl)
   explicit TImage(TComponent* AOwner);
   ~TImage() override;
@@ -144,7 +146,7 @@ class TImage : public TGraphicControl {
 // ------------------------------------------------------------ TCustomRadioGroup
 
 /// \brief A group box holding one radio button per item, in columns.
-class TCustomRadioGroup : public TCustomGroupBox {
+class VEL_EXPORT TCustomRadioGroup : public TCustomGroupBox {
   VEL_CLASS(TCustomRadioGroup, TCustomGroupBox)
   explicit TCustomRadioGroup(TComponent* AOwner);
   ~TCustomRadioGroup() override;
@@ -181,7 +183,7 @@ class TCustomRadioGroup : public TCustomGroupBox {
 };
 
 /// \brief The radio group.
-class TRadioGroup : public TCustomRadioGroup {
+class VEL_EXPORT TRadioGroup : public TCustomRadioGroup {
   VEL_CLASS(TRadioGroup, TCustomRadioGroup)
   explicit TRadioGroup(TComponent* AOwner) : TCustomRadioGroup(AOwner) {}
   VEL_PUBLISH(P);

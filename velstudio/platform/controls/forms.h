@@ -1,6 +1,8 @@
 // Forms, the application and the screen.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <string>
 #include <vector>
 
@@ -43,7 +45,7 @@ using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 VEL_EVENT_TYPE(TCloseEvent, "Forms", "Sender: TObject; var Action: TCloseAction");
 
 /// \brief A top-level window holding controls: shown, closed, or run modally.
-class TCustomForm : public TWinControl {
+class VEL_EXPORT TCustomForm : public TWinControl {
   VEL_CLASS(TCustomForm, TWinControl)
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
@@ -111,13 +113,13 @@ class TCustomForm : public TWinControl {
 };
 
 /// \brief The plain form.
-class TForm : public TCustomForm {
+class VEL_EXPORT TForm : public TCustomForm {
   VEL_CLASS(TForm, TCustomForm)
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 
 /// \brief The small window that shows a control's hint near the mouse.
-class THintWindow : public TCustomControl {
+class VEL_EXPORT THintWindow : public TCustomControl {
   VEL_CLASS(THintWindow, TCustomControl)
   explicit THintWindow(TComponent* AOwner);
   /// Shows Text with the window's top-left corner at the screen point.
@@ -132,14 +134,14 @@ class THintWindow : public TCustomControl {
 };
 
 /// The part of a hint before "|" (the short hint).
-std::string GetShortHint(const std::string& Hint);
+VEL_EXPORT std::string GetShortHint(const std::string& Hint);
 /// The part of a hint after "|" (the long hint), or the whole hint without one.
-std::string GetLongHint(const std::string& Hint);
+VEL_EXPORT std::string GetLongHint(const std::string& Hint);
 
 using TExceptionEvent = TEvent<TObject*, const Exception&>;
 
 /// \brief The application: owns the forms and runs the message loop.
-class TApplication : public TComponent {
+class VEL_EXPORT TApplication : public TComponent {
   VEL_CLASS(TApplication, TComponent)
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
@@ -210,12 +212,12 @@ class TApplication : public TComponent {
 };
 
 /// The application of the process, created on first use.
-TApplication* Application();
+VEL_EXPORT TApplication* Application();
 /// Destroys the application (and the forms it owns); the next Application() makes a new one.
-void DoneApplication();
+VEL_EXPORT void DoneApplication();
 
 /// \brief The screen: its forms, size and the cursor.
-class TScreen {
+class VEL_EXPORT TScreen {
  public:
   int FormCount() const { return int(FForms.size()); }
   TCustomForm* Forms(int Index) const { return FForms.at(size_t(Index)); }
@@ -241,6 +243,6 @@ class TScreen {
   TCursor FShownCursor = crDefault;
 };
 
-TScreen* Screen();
+VEL_EXPORT TScreen* Screen();
 
 }  // namespace vel::platform

@@ -1,6 +1,8 @@
 // Menu items and popup menus.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ class TMenuWindow;
 
 /// \brief An item of a menu: a caption ("-" makes a separator, "&" marks the
 /// accelerator), a click handler and optional sub-items.
-class TMenuItem : public TComponent {
+class VEL_EXPORT TMenuItem : public TComponent {
   VEL_CLASS(TMenuItem, TComponent)
   explicit TMenuItem(TComponent* AOwner);
   ~TMenuItem() override;
@@ -89,12 +91,12 @@ class TMenuItem : public TComponent {
 };
 
 /// Caption without "&" accelerator marks ("&&" stays a single "&").
-std::string StripHotkey(const std::string& Caption);
+VEL_EXPORT std::string StripHotkey(const std::string& Caption);
 /// The accelerator character of a caption (the character after a single "&"), or 0.
-char GetHotkey(const std::string& Caption);
+VEL_EXPORT char GetHotkey(const std::string& Caption);
 
 /// \brief A menu: the owner of a root item whose sub-items are shown.
-class TMenu : public TComponent {
+class VEL_EXPORT TMenu : public TComponent {
   VEL_CLASS(TMenu, TComponent)
   explicit TMenu(TComponent* AOwner);
   ~TMenu() override;
@@ -116,7 +118,7 @@ VEL_ENUM(TPopupAlignment, "Menus", paLeft, paRight, paCenter);
 /// \brief A menu that pops up at a point: a window listing the items, which
 /// closes on a click elsewhere or Escape. Popup returns at once; the chosen
 /// item's OnClick runs when the user clicks it.
-class TPopupMenu : public TMenu {
+class VEL_EXPORT TPopupMenu : public TMenu {
   VEL_CLASS(TPopupMenu, TMenu)
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;

@@ -1,4 +1,5 @@
 #include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/controls/controls_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,6 +12,8 @@
 // text of a disabled one.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,30 +35,16 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 VEL_ENUM(TComboBoxStyle, "StdCtrls", csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable);
 
 /// Registers every class of the standard and extra controls (done once at start-up).
-void RegisterStdControls();
+VEL_EXPORT void RegisterStdControls();
 
 /// True when Caption marks CharCode as its accelerator ("&x"; ASCII letters
 /// compare without case). Controls answer CM_DIALOGCHAR with it.
-bool IsAccel(std::uint32_t CharCode, const std::string& Caption);
-
-namespace detail {
-// Published properties shared by the controls, in the order the classes list them.
-void PublishAlignment(TPublisher& P);                             // Align, Anchors
-void PublishAppearance(TPublisher& P, TColor DefaultColor);       // Color, Font, ParentColor, ParentFont
-void PublishState(TPublisher& P);                                 // Enabled, PopupMenu, ShowHint, Visible
-void PublishMouseEvents(TPublisher& P, bool WithDblClick);        // OnClick, OnDblClick, OnMouse...
-void PublishFocusProperties(TPublisher& P, bool TabStopDefault);  // TabOrder, TabStop
-void PublishKeyEvents(TPublisher& P);                             // OnEnter, OnExit, OnKey...
-/// Draws a 1-pixel frame just inside R.
-void DrawFrame(TCanvas* Canvas, const TRect& R, TColor Color);
-/// Flat raised or sunken edge: TopLeft colour on the top and left, BottomRight on the others.
-void DrawEdge3(TCanvas* Canvas, const TRect& R, TColor TopLeft, TColor BottomRight);
-}  // namespace detail
+VEL_EXPORT bool IsAccel(std::uint32_t CharCode, const std::string& Caption);
 
 // -------------------------------------------------------------------- TCustomLabel
 
 /// \brief Text on the parent's surface; sized to its caption while AutoSize is on.
-class TCustomLabel : public TGraphicControl {
+class VEL_EXPORT TCustomLabel : public TGraphicControl {
   VEL_CLASS(TCustomLabel, TGraphicControl)
   explicit TCustomLabel(TComponent* AOwner);
 
@@ -97,7 +85,7 @@ class TCustomLabel : public TGraphicControl {
 };
 
 /// \brief The label.
-class TLabel : public TCustomLabel {
+class VEL_EXPORT TLabel : public TCustomLabel {
   VEL_CLASS(TLabel, TCustomLabel)
   explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
   VEL_PUBLISH(P);
@@ -106,7 +94,7 @@ class TLabel : public TCustomLabel {
 // ------------------------------------------------------------------ button controls
 
 /// \brief Base of buttons, check boxes and radio buttons: a focusable control that paints itself.
-class TButtonControl : public TCustomControl {
+class VEL_EXPORT TButtonControl : public TCustomControl {
   VEL_CLASS(TButtonControl, TCustomControl)
   explicit TButtonControl(TComponent* AOwner);
 
@@ -129,7 +117,7 @@ class TButtonControl : public TCustomControl {
 };
 
 /// \brief The push button; Default answers Enter, Cancel answers Escape.
-class TButton : public TButtonControl {
+class VEL_EXPORT TButton : public TButtonControl {
   VEL_CLASS(TButton, TButtonControl)
   explicit TButton(TComponent* AOwner);
 
@@ -155,7 +143,7 @@ class TButton : public TButtonControl {
 };
 
 /// \brief Base of the check box: a box with a check mark and a caption.
-class TCustomCheckBox : public TButtonControl {
+class VEL_EXPORT TCustomCheckBox : public TButtonControl {
   VEL_CLASS(TCustomCheckBox, TButtonControl)
   explicit TCustomCheckBox(TComponent* AOwner);
 
@@ -183,14 +171,14 @@ class TCustomCheckBox : public TButtonControl {
 };
 
 /// \brief The check box.
-class TCheckBox : public TCustomCheckBox {
+class VEL_EXPORT TCheckBox : public TCustomCheckBox {
   VEL_CLASS(TCheckBox, TCustomCheckBox)
   explicit TCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {}
   VEL_PUBLISH(P);
 };
 
 /// \brief A radio button: checking it unchecks the radio buttons beside it in the same parent.
-class TRadioButton : public TButtonControl {
+class VEL_EXPORT TRadioButton : public TButtonControl {
   VEL_CLASS(TRadioButton, TButtonControl)
   explicit TRadioButton(TComponent* AOwner);
 
@@ -217,7 +205,7 @@ class TRadioButton : public TButtonControl {
 // ------------------------------------------------------------------- group box
 
 /// \brief A container with a captioned frame.
-class TCustomGroupBox : public TCustomControl {
+class VEL_EXPORT TCustomGroupBox : public TCustomControl {
   VEL_CLASS(TCustomGroupBox, TCustomControl)
   explicit TCustomGroupBox(TComponent* AOwner);
 
@@ -230,7 +218,7 @@ class TCustomGroupBox : public TCustomControl {
 };
 
 /// \brief The group box.
-class TGroupBox : public TCustomGroupBox {
+class VEL_EXPORT TGroupBox : public TCustomGroupBox {
   VEL_CLASS(TGroupBox, TCustomGroupBox)
   explicit TGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {}
   VEL_PUBLISH(P);
@@ -243,7 +231,7 @@ class TGroupBox : public TCustomGroupBox {
 ///
 /// Positions (SelStart, SelLength) count characters (code points), not bytes.
 /// A memo's lines are separated by "\n" in Text.
-class TTextControl : public TCustomControl {
+class VEL_EXPORT TTextControl : public TCustomControl {
   VEL_CLASS(TTextControl, TCustomControl)
   explicit TTextControl(TComponent* AOwner);
   ~TTextControl() override;
@@ -345,7 +333,7 @@ class TTextControl : public TCustomControl {
 };
 
 /// \brief The single-line edit.
-class TCustomEdit : public TTextControl {
+class VEL_EXPORT TCustomEdit : public TTextControl {
   VEL_CLASS(TCustomEdit, TTextControl)
   explicit TCustomEdit(TComponent* AOwner);
 
@@ -354,14 +342,14 @@ class TCustomEdit : public TTextControl {
 };
 
 /// \brief The edit.
-class TEdit : public TCustomEdit {
+class VEL_EXPORT TEdit : public TCustomEdit {
   VEL_CLASS(TEdit, TCustomEdit)
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
   VEL_PUBLISH(P);
 };
 
 /// \brief A multi-line edit; Lines gives the text line by line.
-class TCustomMemo : public TCustomEdit {
+class VEL_EXPORT TCustomMemo : public TCustomEdit {
   VEL_CLASS(TCustomMemo, TCustomEdit)
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
@@ -380,7 +368,7 @@ class TCustomMemo : public TCustomEdit {
 };
 
 /// \brief The memo.
-class TMemo : public TCustomMemo {
+class VEL_EXPORT TMemo : public TCustomMemo {
   VEL_CLASS(TMemo, TCustomMemo)
   explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
   VEL_PUBLISH(P);
@@ -389,7 +377,7 @@ class TMemo : public TCustomMemo {
 // ------------------------------------------------------------------ list box
 
 /// \brief A list of strings, one of which may be selected.
-class TCustomListBox : public TCustomControl {
+class VEL_EXPORT TCustomListBox : public TCustomControl {
   VEL_CLASS(TCustomListBox, TCustomControl)
   explicit TCustomListBox(TComponent* AOwner);
   ~TCustomListBox() override;
@@ -429,7 +417,7 @@ class TCustomListBox : public TCustomControl {
 };
 
 /// \brief The list box.
-class TListBox : public TCustomListBox {
+class VEL_EXPORT TListBox : public TCustomListBox {
   VEL_CLASS(TListBox, TCustomListBox)
   explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
   VEL_PUBLISH(P);
@@ -440,7 +428,7 @@ class TListBox : public TCustomListBox {
 class TComboListWindow;
 
 /// \brief An edit (or a fixed text for csDropDownList) with a list that drops down.
-class TCustomComboBox : public TTextControl {
+class VEL_EXPORT TCustomComboBox : public TTextControl {
   VEL_CLASS(TCustomComboBox, TTextControl)
   explicit TCustomComboBox(TComponent* AOwner);
   ~TCustomComboBox() override;
@@ -493,7 +481,7 @@ class TCustomComboBox : public TTextControl {
 };
 
 /// \brief The combo box.
-class TComboBox : public TCustomComboBox {
+class VEL_EXPORT TComboBox : public TCustomComboBox {
   VEL_CLASS(TComboBox, TCustomComboBox)
   explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
   VEL_PUBLISH(P);

@@ -11,6 +11,8 @@
 // reference to go destroys it.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -35,7 +37,7 @@ using TGetModuleProc = std::function<void(const std::string& ModuleName)>;
 // ------------------------------------------------------ designer and selections
 
 /// \brief A list of the persistent objects a designer has selected.
-class IDesignerSelections : public virtual IInterface {
+class VEL_EXPORT IDesignerSelections : public virtual IInterface {
  public:
   /// Appends Item; returns its index.
   virtual int Add(TPersistent* Item) = 0;
@@ -47,13 +49,13 @@ class IDesignerSelections : public virtual IInterface {
 };
 
 /// \brief A window that a modal editor hands control back to when it ends.
-class IActivatable : public virtual IInterface {
+class VEL_EXPORT IActivatable : public virtual IInterface {
  public:
   virtual void Activate() = 0;
 };
 
 /// \brief A menu item that a component editor may adjust before its verb shows.
-class IMenuItem : public virtual IInterface {
+class VEL_EXPORT IMenuItem : public virtual IInterface {
  public:
   virtual void SetCaption(const std::string& Value) = 0;
   virtual void SetEnabled(bool Value) = 0;
@@ -63,7 +65,7 @@ class IMenuItem : public virtual IInterface {
 
 /// \brief The designer an editor works with: it finds, names, creates and
 /// selects components, copies and pastes them, and hears of modifications.
-class IDesigner : public virtual IInterface {
+class VEL_EXPORT IDesigner : public virtual IInterface {
  public:
   virtual void Activate() = 0;
   virtual void Modified() = 0;
@@ -129,7 +131,7 @@ class TFreeWatch;
 
 /// \brief The standard selection list. A selected component that is destroyed
 /// drops out of the list by itself.
-class TDesignerSelections : public TInterfacedObject, public IDesignerSelections {
+class VEL_EXPORT TDesignerSelections : public TInterfacedObject, public IDesignerSelections {
   VEL_CLASS(TDesignerSelections, TInterfacedObject)
   TDesignerSelections();
   ~TDesignerSelections() override;
@@ -151,7 +153,7 @@ class TDesignerSelections : public TInterfacedObject, public IDesignerSelections
 
 /// \brief What a design surface can do with a component: verbs for its
 /// context menu and an action for a double click.
-class IComponentEditor : public virtual IInterface {
+class VEL_EXPORT IComponentEditor : public virtual IInterface {
  public:
   /// The double-click action.
   virtual void Edit() = 0;
@@ -171,7 +173,7 @@ class TComponentEditor;
 
 /// \brief The class reference of a component-editor class: its class and its
 /// virtual constructor (Component, Designer). Made by ComponentEditorClass<T>().
-class TComponentEditorClassRec {
+class VEL_EXPORT TComponentEditorClassRec {
  public:
   using TNew = TComponentEditor* (*)(TComponent* AComponent, IDesigner* ADesigner);
   constexpr TComponentEditorClassRec(TClass AClass, TNew ANew) : FClass(AClass), FNew(ANew) {}
@@ -189,7 +191,7 @@ using TComponentEditorClass = const TComponentEditorClassRec*;
 
 /// \brief The base of component editors: no verbs; Edit runs the first verb
 /// when there is one. An editor lives for one operation.
-class TComponentEditor : public TInterfacedObject, public virtual IComponentEditor {
+class VEL_EXPORT TComponentEditor : public TInterfacedObject, public virtual IComponentEditor {
   VEL_CLASS(TComponentEditor, TInterfacedObject)
   TComponentEditor(TComponent* AComponent, IDesigner* ADesigner);
 
@@ -229,7 +231,7 @@ class IProperty;
 /// \brief A component editor whose double click goes to an event handler: Edit
 /// picks one of the component's events (OnCreate, OnChange or OnClick first,
 /// else the first event) and lets the designer create and show its handler.
-class TDefaultEditor : public TComponentEditor {
+class VEL_EXPORT TDefaultEditor : public TComponentEditor {
   VEL_CLASS(TDefaultEditor, TComponentEditor)
   using TComponentEditor::TComponentEditor;
   ~TDefaultEditor() override;
@@ -253,10 +255,10 @@ class TDefaultEditor : public TComponentEditor {
 /// derived registered class that fits a component wins; among registrations
 /// for the same class, the latest. Raises EArgumentException for a class
 /// reference that is none or not a component class.
-void RegisterComponentEditor(TComponentClass ComponentClass, TComponentEditorClass EditorClass);
+VEL_EXPORT void RegisterComponentEditor(TComponentClass ComponentClass, TComponentEditorClass EditorClass);
 /// The component editor registered for the component's class, created with
 /// Component and Designer; none when no registered class fits (or no component).
-TInterfaceRef<IComponentEditor> GetComponentEditor(TComponent* Component, IDesigner* Designer);
+VEL_EXPORT TInterfaceRef<IComponentEditor> GetComponentEditor(TComponent* Component, IDesigner* Designer);
 
 // --------------------------------------------- palette pages and action categories
 
@@ -264,24 +266,26 @@ TInterfaceRef<IComponentEditor> GetComponentEditor(TComponent* Component, IDesig
 /// them findable by name for streaming. A class already on the page keeps its
 /// place. Raises EArgumentException for an empty page name or a class that is
 /// none or not a component class; nothing is registered then.
-void RegisterComponents(const std::string& Page, std::initializer_list<TComponentClass> Classes);
-void RegisterComponents(const std::string& Page, const std::vector<TComponentClass>& Classes);
+VEL_EXPORT void RegisterComponents(const std::string& Page, std::initializer_list<TComponentClass> Classes);
+VEL_EXPORT void RegisterComponents(const std::string& Page, const std::vector<TComponentClass>& Classes);
 /// Puts action classes into an action category, in the given order; Resource
 /// is a component class whose instance holds default properties, or none.
 /// The same errors as RegisterComponents.
-void RegisterActions(const std::string& Category, std::initializer_list<TClass> Classes, TComponentClass Resource);
-void RegisterActions(const std::string& Category, const std::vector<TClass>& Classes, TComponentClass Resource);
+VEL_EXPORT void RegisterActions(const std::string& Category, std::initializer_list<TClass> Classes,
+                                TComponentClass Resource);
+VEL_EXPORT void RegisterActions(const std::string& Category, const std::vector<TClass>& Classes,
+                                TComponentClass Resource);
 
 /// The palette pages, in the order of their first registration.
-std::vector<std::string> GetComponentPages();
+VEL_EXPORT std::vector<std::string> GetComponentPages();
 /// The classes of a page (the name matched ignoring ASCII case), in order;
 /// empty for an unknown page.
-std::vector<TComponentClass> GetPageComponents(const std::string& Page);
+VEL_EXPORT std::vector<TComponentClass> GetPageComponents(const std::string& Page);
 /// The action categories, in the order of their first registration.
-std::vector<std::string> GetActionCategories();
+VEL_EXPORT std::vector<std::string> GetActionCategories();
 /// The action classes of a category, in order; empty for an unknown category.
-std::vector<TClass> GetCategoryActions(const std::string& Category);
+VEL_EXPORT std::vector<TClass> GetCategoryActions(const std::string& Category);
 /// The resource class registered with a category's actions (the latest), or none.
-TComponentClass GetCategoryResource(const std::string& Category);
+VEL_EXPORT TComponentClass GetCategoryResource(const std::string& Category);
 
 }  // namespace vel::platform

@@ -6,6 +6,8 @@
 // valid value keeps the dialog open.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace vel::platform {
 
 /// \brief The base of the editor dialogs: OK and Cancel buttons at the bottom
 /// right; OK only closes the form when Validate accepts the input.
-class TEditorDialog : public TForm {
+class VEL_EXPORT TEditorDialog : public TForm {
   VEL_CLASS(TEditorDialog, TForm)
   TEditorDialog(TComponent* AOwner, const std::string& ACaption, int AWidth, int AHeight);
   TButton* OkButton() const { return FOkButton; }
@@ -43,7 +45,7 @@ class TEditorDialog : public TForm {
 };
 
 /// \brief Picks a colour: its name or number in a text box, or one of the standard colours.
-class TColorDialogForm : public TEditorDialog {
+class VEL_EXPORT TColorDialogForm : public TEditorDialog {
   VEL_CLASS(TColorDialogForm, TEditorDialog)
   explicit TColorDialogForm(TComponent* AOwner);
   TColor SelectedColor() const { return FColor; }
@@ -61,7 +63,7 @@ class TColorDialogForm : public TEditorDialog {
 };
 
 /// \brief Edits a font's name, size, style and colour.
-class TFontDialogForm : public TEditorDialog {
+class VEL_EXPORT TFontDialogForm : public TEditorDialog {
   VEL_CLASS(TFontDialogForm, TEditorDialog)
   explicit TFontDialogForm(TComponent* AOwner);
   ~TFontDialogForm() override;
@@ -84,7 +86,7 @@ class TFontDialogForm : public TEditorDialog {
 };
 
 /// \brief Edits a string list, one line per item.
-class TStringsDialogForm : public TEditorDialog {
+class VEL_EXPORT TStringsDialogForm : public TEditorDialog {
   VEL_CLASS(TStringsDialogForm, TEditorDialog)
   explicit TStringsDialogForm(TComponent* AOwner);
   ~TStringsDialogForm() override;
@@ -100,10 +102,10 @@ class TStringsDialogForm : public TEditorDialog {
 };
 
 /// Runs the colour dialog on Color; true (and the new colour) on OK.
-bool ExecuteColorDialog(TColor& Color);
+VEL_EXPORT bool ExecuteColorDialog(TColor& Color);
 /// Runs the font dialog on a copy of Font; on OK, Font receives the result and true is returned.
-bool ExecuteFontDialog(TFont* Font);
+VEL_EXPORT bool ExecuteFontDialog(TFont* Font);
 /// Runs the string-list dialog on a copy of Lines; on OK, Lines receives the result.
-bool ExecuteStringsDialog(TStrings* Lines, const std::string& Caption);
+VEL_EXPORT bool ExecuteStringsDialog(TStrings* Lines, const std::string& Caption);
 
 }  // namespace vel::platform

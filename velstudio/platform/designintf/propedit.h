@@ -13,6 +13,8 @@
 // is destroyed meanwhile simply leaves the editor.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,7 +46,7 @@ class IProperty;
 using TGetPropProc = std::function<void(const TInterfaceRef<IProperty>& Prop)>;
 
 /// \brief One property of the selected objects, as an inspector sees it.
-class IProperty : public virtual IInterface {
+class VEL_EXPORT IProperty : public virtual IInterface {
  public:
   virtual void Activate() = 0;
   /// True when every selected object holds the same value.
@@ -75,7 +77,7 @@ class TPropertyEditor;
 
 /// \brief The class reference of a property-editor class (its class and its
 /// virtual constructor). Made by PropertyEditorClass<T>().
-class TPropertyEditorClassRec {
+class VEL_EXPORT TPropertyEditorClassRec {
  public:
   using TNew = TPropertyEditor* (*)(IDesigner* ADesigner, int APropCount);
   constexpr TPropertyEditorClassRec(TClass AClass, TNew ANew) : FClass(AClass), FNew(ANew) {}
@@ -94,7 +96,7 @@ using TPropertyEditorClass = const TPropertyEditorClassRec*;
 
 /// \brief The base of property editors: value text, value list, attributes and
 /// the typed readers and writers of the edited property.
-class TPropertyEditor : public TInterfacedObject, public IProperty {
+class VEL_EXPORT TPropertyEditor : public TInterfacedObject, public IProperty {
   VEL_CLASS(TPropertyEditor, TInterfacedObject)
   TPropertyEditor(IDesigner* ADesigner, int APropCount);
   ~TPropertyEditor() override;
@@ -195,7 +197,7 @@ TPropertyEditorClass PropertyEditorClass() {
 // ------------------------------------------------------------- standard editors
 
 /// Integer, char and enumeration properties: compares ordinal values.
-class TOrdinalProperty : public TPropertyEditor {
+class VEL_EXPORT TOrdinalProperty : public TPropertyEditor {
   VEL_CLASS(TOrdinalProperty, TPropertyEditor)
   using TPropertyEditor::TPropertyEditor;
   bool AllEqual() override;
@@ -203,7 +205,7 @@ class TOrdinalProperty : public TPropertyEditor {
 };
 
 /// Integers in decimal, checked against the type's range.
-class TIntegerProperty : public TOrdinalProperty {
+class VEL_EXPORT TIntegerProperty : public TOrdinalProperty {
   VEL_CLASS(TIntegerProperty, TOrdinalProperty)
   using TOrdinalProperty::TOrdinalProperty;
   TPropertyAttributes GetAttributes() override;
@@ -212,7 +214,7 @@ class TIntegerProperty : public TOrdinalProperty {
 };
 
 /// Characters: the character itself when printable, else "#" and its code.
-class TCharProperty : public TOrdinalProperty {
+class VEL_EXPORT TCharProperty : public TOrdinalProperty {
   VEL_CLASS(TCharProperty, TOrdinalProperty)
   using TOrdinalProperty::TOrdinalProperty;
   TPropertyAttributes GetAttributes() override;
@@ -221,7 +223,7 @@ class TCharProperty : public TOrdinalProperty {
 };
 
 /// Enumerations by identifier; the identifiers in declaration order are the value list.
-class TEnumProperty : public TOrdinalProperty {
+class VEL_EXPORT TEnumProperty : public TOrdinalProperty {
   VEL_CLASS(TEnumProperty, TOrdinalProperty)
   using TOrdinalProperty::TOrdinalProperty;
   TPropertyAttributes GetAttributes() override;
@@ -231,7 +233,7 @@ class TEnumProperty : public TOrdinalProperty {
 };
 
 /// Booleans as False and True.
-class TBoolProperty : public TEnumProperty {
+class VEL_EXPORT TBoolProperty : public TEnumProperty {
   VEL_CLASS(TBoolProperty, TEnumProperty)
   using TEnumProperty::TEnumProperty;
   std::string GetValue() override;
@@ -241,7 +243,7 @@ class TBoolProperty : public TEnumProperty {
 
 /// Integers named by a list (colours and cursors): the identifier when the
 /// value has one, the value list of every identifier.
-class TColorProperty : public TIntegerProperty {
+class VEL_EXPORT TColorProperty : public TIntegerProperty {
   VEL_CLASS(TColorProperty, TIntegerProperty)
   using TIntegerProperty::TIntegerProperty;
   TPropertyAttributes GetAttributes() override;
@@ -252,7 +254,7 @@ class TColorProperty : public TIntegerProperty {
   void Edit() override;
 };
 
-class TCursorProperty : public TIntegerProperty {
+class VEL_EXPORT TCursorProperty : public TIntegerProperty {
   VEL_CLASS(TCursorProperty, TIntegerProperty)
   using TIntegerProperty::TIntegerProperty;
   TPropertyAttributes GetAttributes() override;
@@ -262,7 +264,7 @@ class TCursorProperty : public TIntegerProperty {
 };
 
 /// Int64 properties in decimal.
-class TInt64Property : public TPropertyEditor {
+class VEL_EXPORT TInt64Property : public TPropertyEditor {
   VEL_CLASS(TInt64Property, TPropertyEditor)
   using TPropertyEditor::TPropertyEditor;
   bool AllEqual() override;
@@ -272,7 +274,7 @@ class TInt64Property : public TPropertyEditor {
 };
 
 /// Floating-point properties (FloatToStr and StrToFloat).
-class TFloatProperty : public TPropertyEditor {
+class VEL_EXPORT TFloatProperty : public TPropertyEditor {
   VEL_CLASS(TFloatProperty, TPropertyEditor)
   using TPropertyEditor::TPropertyEditor;
   bool AllEqual() override;
@@ -282,7 +284,7 @@ class TFloatProperty : public TPropertyEditor {
 };
 
 /// Strings as they are.
-class TStringProperty : public TPropertyEditor {
+class VEL_EXPORT TStringProperty : public TPropertyEditor {
   VEL_CLASS(TStringProperty, TPropertyEditor)
   using TPropertyEditor::TPropertyEditor;
   bool AllEqual() override;
@@ -293,7 +295,7 @@ class TStringProperty : public TPropertyEditor {
 };
 
 /// A component's Name: never edited for several components at once.
-class TComponentNameProperty : public TStringProperty {
+class VEL_EXPORT TComponentNameProperty : public TStringProperty {
   VEL_CLASS(TComponentNameProperty, TStringProperty)
   using TStringProperty::TStringProperty;
   TPropertyAttributes GetAttributes() override;
@@ -301,7 +303,7 @@ class TComponentNameProperty : public TStringProperty {
 };
 
 /// Sets as "[a,b]", with one True/False sub-property per element.
-class TSetProperty : public TOrdinalProperty {
+class VEL_EXPORT TSetProperty : public TOrdinalProperty {
   VEL_CLASS(TSetProperty, TOrdinalProperty)
   using TOrdinalProperty::TOrdinalProperty;
   TPropertyAttributes GetAttributes() override;
@@ -311,7 +313,7 @@ class TSetProperty : public TOrdinalProperty {
 };
 
 /// One element of a set property: True when the set holds it.
-class TSetElementProperty : public TPropertyEditor {
+class VEL_EXPORT TSetElementProperty : public TPropertyEditor {
   VEL_CLASS(TSetElementProperty, TPropertyEditor)
   TSetElementProperty(IDesigner* ADesigner, int APropCount) : TPropertyEditor(ADesigner, APropCount) {}
   /// Which element (its ordinal value) this editor stands for.
@@ -332,7 +334,7 @@ class TSetElementProperty : public TPropertyEditor {
 
 /// Class-typed properties: "(TFont)", with the published properties of the
 /// referenced objects as sub-properties.
-class TClassProperty : public TPropertyEditor {
+class VEL_EXPORT TClassProperty : public TPropertyEditor {
   VEL_CLASS(TClassProperty, TPropertyEditor)
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() override;
@@ -341,7 +343,7 @@ class TClassProperty : public TPropertyEditor {
 };
 
 /// Fonts: a class property whose dialog edits name, size, style and colour.
-class TFontProperty : public TClassProperty {
+class VEL_EXPORT TFontProperty : public TClassProperty {
   VEL_CLASS(TFontProperty, TClassProperty)
   using TClassProperty::TClassProperty;
   TPropertyAttributes GetAttributes() override;
@@ -349,7 +351,7 @@ class TFontProperty : public TClassProperty {
 };
 
 /// String lists: a class property whose dialog edits one line per item.
-class TStringsProperty : public TClassProperty {
+class VEL_EXPORT TStringsProperty : public TClassProperty {
   VEL_CLASS(TStringsProperty, TClassProperty)
   using TClassProperty::TClassProperty;
   TPropertyAttributes GetAttributes() override;
@@ -358,7 +360,7 @@ class TStringsProperty : public TClassProperty {
 
 /// References to components: the referenced component's name ("Form1.Button1"
 /// when it belongs to another root), the names of the candidates as value list.
-class TComponentProperty : public TPropertyEditor {
+class VEL_EXPORT TComponentProperty : public TPropertyEditor {
   VEL_CLASS(TComponentProperty, TPropertyEditor)
   using TPropertyEditor::TPropertyEditor;
   bool AllEqual() override;
@@ -376,7 +378,7 @@ class TComponentProperty : public TPropertyEditor {
 
 /// Events: the designer's name of the handler; SetValue creates or finds the
 /// handler through the designer.
-class TMethodProperty : public TPropertyEditor {
+class VEL_EXPORT TMethodProperty : public TPropertyEditor {
   VEL_CLASS(TMethodProperty, TPropertyEditor)
   using TPropertyEditor::TPropertyEditor;
   bool AllEqual() override;
@@ -402,12 +404,12 @@ class TMethodProperty : public TPropertyEditor {
 /// name, then one for the most derived property class, then the latest. An
 /// EditorClass of none hides the properties it fits. Registrations take
 /// precedence over the standard editors.
-void RegisterPropertyEditor(PTypeInfo PropertyType, TClass ComponentClass, const std::string& PropertyName,
-                            TPropertyEditorClass EditorClass);
+VEL_EXPORT void RegisterPropertyEditor(PTypeInfo PropertyType, TClass ComponentClass, const std::string& PropertyName,
+                                       TPropertyEditorClass EditorClass);
 
 /// The editor class for one property of one object: a registered one, else the
 /// standard editor of the property's type; none when the property has none.
-TPropertyEditorClass GetEditorClass(PPropInfo PropInfo, TClass ObjectClass);
+VEL_EXPORT TPropertyEditorClass GetEditorClass(PPropInfo PropInfo, TClass ObjectClass);
 
 /// Decides whether an editor is handed out; none hands out all.
 using TPropertyEditorFilterFunc = std::function<bool(const TInterfaceRef<IProperty>& Prop)>;
@@ -416,7 +418,7 @@ using TPropertyEditorFilterFunc = std::function<bool(const TInterfaceRef<IProper
 /// that all selected objects share (same name and same type) and that gets the
 /// same editor class for each, in the first object's sorted property order.
 /// With several objects, editors without paMultiSelect are left out.
-void GetComponentProperties(IDesignerSelections* Selections, TTypeKinds Kinds, IDesigner* Designer,
-                            const TGetPropProc& Proc, const TPropertyEditorFilterFunc& Filter = nullptr);
+VEL_EXPORT void GetComponentProperties(IDesignerSelections* Selections, TTypeKinds Kinds, IDesigner* Designer,
+                                       const TGetPropProc& Proc, const TPropertyEditorFilterFunc& Filter = nullptr);
 
 }  // namespace vel::platform

@@ -1,6 +1,8 @@
 // Images: the abstract TGraphic, the TBitmap raster image and TPicture.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <string>
 
 #include "velstudio/platform/gfx/canvas.h"
@@ -11,7 +13,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace vel::platform {
 
 /// \brief An image that can draw itself on a canvas and be read from and written to files.
-class TGraphic : public TPersistent {
+class VEL_EXPORT TGraphic : public TPersistent {
   VEL_CLASS(TGraphic, TPersistent)
   TGraphic() = default;
 
@@ -49,7 +51,7 @@ enum TTransparentMode { tmAuto, tmFixed };
 ///
 /// New pixels (of a new bitmap or of the part a bitmap grows by) are white;
 /// growing or shrinking keeps the pixels that stay inside.
-class TBitmap : public TGraphic {
+class VEL_EXPORT TBitmap : public TGraphic {
   VEL_CLASS(TBitmap, TGraphic)
   TBitmap();
   TBitmap(int AWidth, int AHeight);
@@ -103,7 +105,7 @@ class TBitmap : public TGraphic {
 };
 
 /// \brief Holds one graphic (a bitmap here) and copies graphics in and out.
-class TPicture : public TPersistent {
+class VEL_EXPORT TPicture : public TPersistent {
   VEL_CLASS(TPicture, TPersistent)
   TPicture() = default;
   ~TPicture() override;

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "velstudio/platform/gfx/bitmap.h"
-#include "velstudio/platform/gfx/text_layout.h"
+#include "velstudio/platform/gfx/text_layout_p.h"
 
 namespace vel::platform {
 

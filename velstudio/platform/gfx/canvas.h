@@ -8,6 +8,8 @@
 // Sections: the canvas; its drawing operations; text; images; pixels.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -49,7 +51,7 @@ using TTextFormat = TSet<TTextFormats>;
 /// pen, brush and font belong to the canvas and keep their state from one
 /// paint to the next, whatever handle the canvas draws on. Drawing without a
 /// handle raises EInvalidGraphicOperation; measuring text needs none.
-class TCanvas : public TPersistent {
+class VEL_EXPORT TCanvas : public TPersistent {
   VEL_CLASS(TCanvas, TPersistent)
   TCanvas();
   ~TCanvas() override;

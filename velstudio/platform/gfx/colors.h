@@ -1,6 +1,8 @@
 // Colour values: RGB helpers and the fixed palette behind the system colours.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 
 #include "velstudio/platform/rtl/uitypes.h"
@@ -20,12 +22,12 @@ constexpr bool IsSystemColor(TColor Color) { return (std::int32_t(Color) & clSys
 
 /// The RGB value (0x00BBGGRR) of a system colour index in the fixed light
 /// palette; black for an index outside it.
-std::int32_t GetSysColor(int Index);
+VEL_EXPORT std::int32_t GetSysColor(int Index);
 
 /// The RGB value (0x00BBGGRR) that paints Color: a system colour takes its value
 /// from the fixed palette, clDefault gives the window colour, and every other
 /// value keeps its low 24 bits (so clNone gives white; the canvas treats clNone
 /// as "paint nothing" before it gets here).
-std::int32_t ColorToRGB(TColor Color);
+VEL_EXPORT std::int32_t ColorToRGB(TColor Color);
 
 }  // namespace vel::platform

@@ -6,12 +6,14 @@
 // bitmap makes one for its own canvas; TCanvas draws through it.
 #pragma once
 
+#include "velstudio/export.h"
+
 typedef struct _cairo cairo_t;
 
 namespace vel::platform {
 
 /// \brief A drawing target: a Cairo context translated to the client origin and clipped.
-struct TDeviceContext {
+struct VEL_EXPORT TDeviceContext {
   cairo_t* Cr = nullptr;
   int Width = 0;  // size of the client area being painted
   int Height = 0;

@@ -5,6 +5,8 @@
 // object already has changes nothing and fires nothing).
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,7 +26,7 @@ VEL_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 VEL_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
 
 /// \brief Base of the pen, brush and font: an OnChange notification.
-class TGraphicsObject : public TPersistent {
+class VEL_EXPORT TGraphicsObject : public TPersistent {
   VEL_CLASS(TGraphicsObject, TPersistent)
   TGraphicsObject() = default;
 
@@ -63,7 +65,7 @@ VEL_ENUM(TPenMode, "Graphics", pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy
          pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor);
 
 /// \brief The pen: colour, width, style and mode of lines and outlines.
-class TPen : public TGraphicsObject {
+class VEL_EXPORT TPen : public TGraphicsObject {
   VEL_CLASS(TPen, TGraphicsObject)
   /// Publishes Color, Mode, Style and Width.
   VEL_PUBLISH(P);
@@ -93,7 +95,7 @@ VEL_ENUM(TBrushStyle, "Graphics", bsSolid, bsClear, bsHorizontal, bsVertical, bs
          bsDiagCross);
 
 /// \brief The brush: colour and style of fills and text backgrounds.
-class TBrush : public TGraphicsObject {
+class VEL_EXPORT TBrush : public TGraphicsObject {
   VEL_CLASS(TBrush, TGraphicsObject)
   /// Publishes Color and Style.
   VEL_PUBLISH(P);
@@ -130,7 +132,7 @@ constexpr TFontCharset GB2312_CHARSET = 134;
 /// character height in pixels, a positive one the cell height (character plus
 /// internal leading), and Size is the character height in points at
 /// PixelsPerInch, Size = -Height * 72 / PixelsPerInch (rounded half away from zero).
-class TFont : public TGraphicsObject {
+class VEL_EXPORT TFont : public TGraphicsObject {
   VEL_CLASS(TFont, TGraphicsObject)
   /// Publishes Charset, Color, Height, Name, Pitch, Size (not stored: Height
   /// carries it) and Style.

@@ -1,4 +1,4 @@
-#include "velstudio/platform/gfx/text_layout.h"
+#include "velstudio/platform/gfx/text_layout_p.h"
 
 #include <pango/pangocairo.h>
 

@@ -7,6 +7,8 @@
 // as a list of items, each with its stored published properties.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ class TCollection;
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
 
 /// \brief An element of a collection: it belongs to one collection at a time.
-class TCollectionItem : public TPersistent {
+class VEL_EXPORT TCollectionItem : public TPersistent {
   VEL_CLASS(TCollectionItem, TPersistent)
   /// The collection class an item class's constructor takes.
   using TVelItemCollection = TCollection;
@@ -60,7 +62,7 @@ class TCollectionItem : public TPersistent {
 };
 
 /// \brief An ordered list of items of one item class, which it owns.
-class TCollection : public TPersistent {
+class VEL_EXPORT TCollection : public TPersistent {
   VEL_CLASS(TCollection, TPersistent)
   /// AItemClass must be TCollectionItem or a descendant; otherwise EInvalidOperation.
   explicit TCollection(TClass AItemClass);
@@ -126,7 +128,7 @@ class TCollection : public TPersistent {
 
 /// \brief A collection that belongs to an object (the object's published
 /// property); GetNamePath and the stream writer go through that owner.
-class TOwnedCollection : public TCollection {
+class VEL_EXPORT TOwnedCollection : public TCollection {
   VEL_CLASS(TOwnedCollection, TCollection)
   TOwnedCollection(TPersistent* AOwner, TClass AItemClass);
 

@@ -1,6 +1,8 @@
 // The component model: TComponent (ownership, names, notifications, state) and TComponentList.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +49,7 @@ using TGetChildProc = std::function<void(TComponent* Child)>;
 /// owns; derived destructors run (a control leaves its parent there); free
 /// notification subscribers are told; owned components are destroyed; the
 /// owner removes the component and announces opRemove.
-class TComponent : public TPersistent, public virtual IInterface {
+class VEL_EXPORT TComponent : public TPersistent, public virtual IInterface {
   VEL_CLASS(TComponent, TPersistent)
   /// Publishes Name (written by the stream writer itself, so not stored) and Tag (default 0).
   VEL_PUBLISH(P);
@@ -153,7 +155,7 @@ using TComponentClass = TClass;
 
 /// \brief A list of components that does not own them by default; a destroyed
 /// component drops out of it by itself.
-class TComponentList : public TObjectList {
+class VEL_EXPORT TComponentList : public TObjectList {
   VEL_CLASS(TComponentList, TObjectList)
   explicit TComponentList(bool AOwnsObjects = false);
   ~TComponentList() override;

@@ -9,6 +9,8 @@
 //   if (Button->OnClick) Button->OnClick(Button);
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -19,7 +21,7 @@ class TObject;
 
 /// \brief The type-erased form of an event: a code key and a data pointer.
 /// The object-inspector and streaming layers move events around in this form.
-struct TMethod {
+struct VEL_EXPORT TMethod {
   const void* Code = nullptr;    // identity of the invoker (per method) or none
   void* Data = nullptr;          // the object, or the callable's storage
   std::shared_ptr<void> Holder;  // keeps a callable alive

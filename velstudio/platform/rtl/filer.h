@@ -15,6 +15,8 @@
 // is not a published property.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,9 +65,9 @@ enum TValueType : std::uint8_t {
 };
 
 /// The tag's name ("vaString"), or "value type N" for a number that is no tag.
-std::string ValueTypeName(std::uint8_t Tag);
+VEL_EXPORT std::string ValueTypeName(std::uint8_t Tag);
 /// True for the tags this reader accepts (every tag but 21 and those above vaDouble).
-bool IsValidValueType(std::uint8_t Tag);
+VEL_EXPORT bool IsValidValueType(std::uint8_t Tag);
 
 /// Flags of a component image's prefix, applied when it is read:
 /// ffInherited: the component exists already (owned by the reader's owner,
@@ -86,17 +88,17 @@ inline constexpr char FilerSignature[4] = {'T', 'P', 'F', '0'};
 /// Encodes Value as the 10-byte x87 extended value (64-bit mantissa with an
 /// explicit integer bit, 15-bit exponent biased by 16383, sign), little-endian.
 /// Every double, including subnormals, infinities and NaNs, encodes exactly.
-void DoubleToExtended(double Value, std::uint8_t (&Bytes)[10]);
+VEL_EXPORT void DoubleToExtended(double Value, std::uint8_t (&Bytes)[10]);
 /// Decodes a 10-byte extended value to the nearest double (values beyond the
 /// double range become infinities or zeros).
-double ExtendedToDouble(const std::uint8_t (&Bytes)[10]);
+VEL_EXPORT double ExtendedToDouble(const std::uint8_t (&Bytes)[10]);
 
 using TReaderProc = std::function<void(TReader& Reader)>;
 using TWriterProc = std::function<void(TWriter& Writer)>;
 using TStreamProc = std::function<void(TStream& Stream)>;
 
 /// \brief What a reader and a writer share: the stream and the component roots.
-class TFiler : public TObject {
+class VEL_EXPORT TFiler : public TObject {
   VEL_CLASS(TFiler, TObject)
   explicit TFiler(TStream* AStream);
 
@@ -138,7 +140,7 @@ class TFiler : public TObject {
 /// vaExtended, strings as their UTF-8 bytes in vaString (up to 255 bytes) or
 /// vaLString. Every byte goes to the stream at once, so the stream is
 /// complete whenever a call returns.
-class TWriter : public TFiler {
+class VEL_EXPORT TWriter : public TFiler {
   VEL_CLASS(TWriter, TFiler)
   explicit TWriter(TStream* AStream);
 
@@ -219,7 +221,7 @@ class TWriter : public TFiler {
 /// raises EReadError naming what was being read and the stream offset. The
 /// reader never reads beyond the end of the stream and never allocates more
 /// than the stream holds.
-class TReader : public TFiler {
+class VEL_EXPORT TReader : public TFiler {
   VEL_CLASS(TReader, TFiler)
   explicit TReader(TStream* AStream, int BufSize = 4096);
   ~TReader() override;

@@ -1,6 +1,8 @@
 // Pointer lists: TList and TObjectList.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <functional>
 #include <vector>
 
@@ -12,7 +14,7 @@ enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 enum TListAssignOp { laCopy, laAnd, laOr, laXor, laSrcUnique, laDestUnique };
 
 /// \brief A list of untyped pointers; derived lists react to changes in Notify.
-class TList : public TObject {
+class VEL_EXPORT TList : public TObject {
   VEL_CLASS(TList, TObject)
   using TListSortCompare = std::function<int(void* Item1, void* Item2)>;
 
@@ -64,7 +66,7 @@ class TList : public TObject {
 };
 
 /// \brief A list of objects that frees its entries when it owns them.
-class TObjectList : public TList {
+class VEL_EXPORT TObjectList : public TList {
   VEL_CLASS(TObjectList, TList)
   explicit TObjectList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
   ~TObjectList() override;

@@ -8,6 +8,8 @@
 // instances of the most derived class.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstddef>
 #include <new>
 #include <string>
@@ -33,7 +35,7 @@ using PTypeInfo = const TTypeInfo*;
 using TClass = const TClassRec*;
 
 /// \brief The record behind a class reference: name, parent, unit, size and constructors.
-class TClassRec {
+class VEL_EXPORT TClassRec {
  public:
   using TNewObject = TObject* (*)();
   using TNewComponent = TComponent* (*)(TComponent* AOwner);
@@ -108,7 +110,7 @@ struct TClassMark {
 ///
 /// `delete` on a TObject first calls the most derived BeforeDestruction, while
 /// the whole object still exists, then runs the destructors.
-class TObject {
+class VEL_EXPORT TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;
@@ -173,19 +175,19 @@ T* As(S* Obj) {
 /// Makes a class findable by name (when components are read from a stream).
 /// Registering the same class twice is harmless; another class under a name
 /// that is already taken raises EFilerError.
-void RegisterClass(TClass AClass);
-void RegisterClasses(std::initializer_list<TClass> Classes);
-void UnRegisterClass(TClass AClass);
+VEL_EXPORT void RegisterClass(TClass AClass);
+VEL_EXPORT void RegisterClasses(std::initializer_list<TClass> Classes);
+VEL_EXPORT void UnRegisterClass(TClass AClass);
 /// The registered class of that name (case-insensitive), or none.
-TClass GetClass(std::string_view ClassName);
+VEL_EXPORT TClass GetClass(std::string_view ClassName);
 /// As GetClass, but raises EClassNotFound when there is none.
-TClass FindClass(std::string_view ClassName);
+VEL_EXPORT TClass FindClass(std::string_view ClassName);
 
 // ----------------------------------------------------------- interfaces
 
 /// \brief Base of every interface. Interfaces are queried with Supports (a
 /// dynamic cast) and counted through _AddRef/_Release.
-class IInterface {
+class VEL_EXPORT IInterface {
  public:
   virtual ~IInterface() = default;
   virtual int _AddRef() = 0;
@@ -199,7 +201,7 @@ I* Supports(S* Obj) {
 }
 
 /// \brief An object that lives as long as interface references to it exist.
-class TInterfacedObject : public TObject, public virtual IInterface {
+class VEL_EXPORT TInterfacedObject : public TObject, public virtual IInterface {
  public:
   using inherited = TObject;
   static const TClassRec ClassRecord;

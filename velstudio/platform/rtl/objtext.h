@@ -22,6 +22,8 @@
 // so consecutive images convert one call at a time.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include "velstudio/platform/rtl/sysutils.h"
 
 namespace vel::platform {
@@ -34,12 +36,12 @@ VEL_DECLARE_EXCEPTION(EParserError, Exception);
 /// Reads one binary image at Input's position and appends its text form to
 /// Output. Damaged input raises EReadError and writes nothing to Output; the
 /// input is then left after the bytes that were consumed.
-void ObjectBinaryToText(TStream* Input, TStream* Output);
+VEL_EXPORT void ObjectBinaryToText(TStream* Input, TStream* Output);
 
 /// Reads one object in the text form at Input's position and appends its
 /// binary image to Output; Input is left after the object's final "end" and
 /// the blanks that follow it. Bad syntax raises EParserError naming the line,
 /// writes nothing to Output and leaves Input where it was.
-void ObjectTextToBinary(TStream* Input, TStream* Output);
+VEL_EXPORT void ObjectTextToBinary(TStream* Input, TStream* Output);
 
 }  // namespace vel::platform

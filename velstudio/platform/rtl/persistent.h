@@ -1,6 +1,8 @@
 // TPersistent: objects that can copy their state to and from each other.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <string>
 
 #include "velstudio/platform/rtl/object.h"
@@ -10,7 +12,7 @@ namespace vel::platform {
 class TFiler;
 
 /// \brief Base of objects with published state: Assign copies state between them.
-class TPersistent : public TObject {
+class VEL_EXPORT TPersistent : public TObject {
   VEL_CLASS(TPersistent, TObject)
   TPersistent() = default;
 

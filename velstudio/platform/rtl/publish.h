@@ -58,6 +58,8 @@
 // handler to an event of another signature.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -195,7 +197,7 @@ struct TMethodSignature<void (C::*)(A...)> {
 }  // namespace detail
 
 /// \brief Refines the property just declared: default, stored flag.
-class TPropertyDecl {
+class VEL_EXPORT TPropertyDecl {
  public:
   explicit TPropertyDecl(TPropInfo& AInfo) : FInfo(AInfo) {}
   /// The default value of an ordinal or set property (not stored while it holds it).
@@ -226,7 +228,7 @@ class TPropertyDecl {
 };
 
 /// \brief Collects one class's published properties and methods (see the top of this file).
-class TPublisher {
+class VEL_EXPORT TPublisher {
  public:
   /// A read-write property.
   template <class G, class S>

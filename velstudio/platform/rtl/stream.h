@@ -3,6 +3,8 @@
 // Sections: seek origins and file modes; TStream; memory streams; TStringStream; TFileStream.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +44,7 @@ constexpr unsigned fmCreate = 0xFF00;
 /// Read and Write transfer what they can and return the count; ReadBuffer and
 /// WriteBuffer insist on the whole count and raise EReadError ("Stream read
 /// error") or EWriteError ("Stream write error") on a short transfer.
-class TStream : public TObject {
+class VEL_EXPORT TStream : public TObject {
   VEL_CLASS(TStream, TObject)
   TStream() = default;
 
@@ -76,7 +78,7 @@ class TStream : public TObject {
 // ---------------------------------------------------------- memory streams
 
 /// \brief A stream over a block of memory that it can read, seek and save.
-class TCustomMemoryStream : public TStream {
+class VEL_EXPORT TCustomMemoryStream : public TStream {
   VEL_CLASS(TCustomMemoryStream, TStream)
   TCustomMemoryStream() = default;
 
@@ -97,7 +99,7 @@ class TCustomMemoryStream : public TStream {
 };
 
 /// \brief A growable in-memory stream.
-class TMemoryStream : public TCustomMemoryStream {
+class VEL_EXPORT TMemoryStream : public TCustomMemoryStream {
   VEL_CLASS(TMemoryStream, TCustomMemoryStream)
   TMemoryStream() = default;
 
@@ -113,7 +115,7 @@ class TMemoryStream : public TCustomMemoryStream {
 // ------------------------------------------------------------ TStringStream
 
 /// \brief A memory stream whose bytes are read and written as a string.
-class TStringStream : public TMemoryStream {
+class VEL_EXPORT TStringStream : public TMemoryStream {
   VEL_CLASS(TStringStream, TMemoryStream)
   explicit TStringStream(std::string_view AString = {});
 
@@ -127,7 +129,7 @@ class TStringStream : public TMemoryStream {
 
 /// \brief A stream over a file. Opening failures raise EFOpenError or, with
 /// fmCreate, EFCreateError, naming the file and the system's reason.
-class TFileStream : public TStream {
+class VEL_EXPORT TFileStream : public TStream {
   VEL_CLASS(TFileStream, TStream)
   TFileStream(const std::string& AFileName, unsigned Mode);
   ~TFileStream() override;

@@ -1,6 +1,8 @@
 // String lists: the abstract TStrings and the concrete TStringList.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ namespace vel::platform {
 /// Name=Value rows, comma and delimited text, and update counting. Letter case
 /// is ignored in lookups unless a derived list says otherwise; only ASCII
 /// letters are folded.
-class TStrings : public TPersistent {
+class VEL_EXPORT TStrings : public TPersistent {
   VEL_CLASS(TStrings, TPersistent)
   TStrings() = default;
 
@@ -100,7 +102,7 @@ class TStrings : public TPersistent {
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 /// \brief The concrete string list: optional sorting, duplicate rules, change events.
-class TStringList : public TStrings {
+class VEL_EXPORT TStringList : public TStrings {
   VEL_CLASS(TStringList, TStrings)
   using TStringListSortCompare = std::function<int(TStringList* List, int Index1, int Index2)>;
 

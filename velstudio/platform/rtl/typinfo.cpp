@@ -50,8 +50,6 @@ TTypeInfo* NewType(TTypeKind Kind, std::string_view Name) {
 
 }  // namespace
 
-namespace detail {
-
 TTypeInfo* MakeOrdinalTypeInfo(std::string_view Name, TTypeKind Kind, TOrdType OrdType, std::int64_t Min,
                                std::int64_t Max) {
   TTypeInfo* Info = NewType(Kind, Name);
@@ -186,15 +184,13 @@ void ThrowWrongClass(const TObject* Obj, TClass Expected) {
                        " has no property of class " + Expected->ClassName());
 }
 
-}  // namespace detail
-
 PTypeInfo VelTypeInfo(TColor*) {
-  static const TTypeInfo* Info = detail::MakeOrdinalTypeInfo("TColor", tkInteger, otSLong, INT32_MIN, INT32_MAX);
+  static const TTypeInfo* Info = MakeOrdinalTypeInfo("TColor", tkInteger, otSLong, INT32_MIN, INT32_MAX);
   return Info;
 }
 
 PTypeInfo VelTypeInfo(TCursor*) {
-  static const TTypeInfo* Info = detail::MakeOrdinalTypeInfo("TCursor", tkInteger, otSWord, INT16_MIN, INT16_MAX);
+  static const TTypeInfo* Info = MakeOrdinalTypeInfo("TCursor", tkInteger, otSWord, INT16_MIN, INT16_MAX);
   return Info;
 }
 

@@ -11,6 +11,8 @@
 // (publish.h).
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -84,14 +86,14 @@ struct TPropInfo;
 using PPropInfo = const TPropInfo*;
 
 /// One parameter of an event type.
-struct TParamInfo {
+struct VEL_EXPORT TParamInfo {
   TParamFlags Flags;
   std::string ParamName;
   std::string TypeName;
 };
 
 /// \brief What a type is made of. Which fields count depends on the kind.
-struct TTypeData {
+struct VEL_EXPORT TTypeData {
   // Ordinals (tkInteger, tkChar, tkWChar, tkEnumeration, tkSet) and tkInt64.
   TOrdType OrdType = otSLong;
   std::int64_t MinValue = 0;
@@ -122,7 +124,7 @@ struct TTypeData {
 };
 
 /// \brief A type's kind, name and data.
-struct TTypeInfo {
+struct VEL_EXPORT TTypeInfo {
   TTypeKind Kind = tkUnknown;
   std::string Name;
   TTypeData Data;
@@ -132,36 +134,42 @@ inline const TTypeData* GetTypeData(PTypeInfo ATypeInfo) { return &ATypeInfo->Da
 
 // -------------------------------------------- type information of a C++ type
 
-namespace detail {
+// The builders behind VEL_ENUM, VEL_ENUM_SUBRANGE, VEL_SET and VEL_EVENT_TYPE,
+// and the information of the built-in types that TypeInfo<T>() hands out.
+
 /// Builds the information of a declared enumeration from its identifiers (a
 /// comma-separated list of names with the values 0, 1, 2 ...).
-TTypeInfo* MakeEnumTypeInfo(std::string_view Name, std::string_view UnitName, std::string_view Names);
-TTypeInfo* MakeSubrangeTypeInfo(std::string_view Name, std::string_view UnitName, PTypeInfo Base, std::int64_t Min,
-                                std::int64_t Max);
-TTypeInfo* MakeSetTypeInfo(std::string_view Name, std::string_view UnitName, PTypeInfo Element);
+VEL_EXPORT TTypeInfo* MakeEnumTypeInfo(std::string_view Name, std::string_view UnitName, std::string_view Names);
+VEL_EXPORT TTypeInfo* MakeSubrangeTypeInfo(std::string_view Name, std::string_view UnitName, PTypeInfo Base,
+                                           std::int64_t Min, std::int64_t Max);
+VEL_EXPORT TTypeInfo* MakeSetTypeInfo(std::string_view Name, std::string_view UnitName, PTypeInfo Element);
 /// Signature: "Sender: TObject; var Key: Word; X, Y: Integer", with an
 /// optional ": ResultType" after a closing ")" for functions.
-TTypeInfo* MakeMethodTypeInfo(std::string_view Name, std::string_view UnitName, TMethodKind Kind,
-                              std::string_view Signature, const std::type_info* EventTypeId = nullptr);
-TTypeInfo* MakeOrdinalTypeInfo(std::string_view Name, TTypeKind Kind, TOrdType OrdType, std::int64_t Min,
-                               std::int64_t Max);
+VEL_EXPORT TTypeInfo* MakeMethodTypeInfo(std::string_view Name, std::string_view UnitName, TMethodKind Kind,
+                                         std::string_view Signature, const std::type_info* EventTypeId = nullptr);
+VEL_EXPORT TTypeInfo* MakeOrdinalTypeInfo(std::string_view Name, TTypeKind Kind, TOrdType OrdType, std::int64_t Min,
+                                          std::int64_t Max);
 
-PTypeInfo IntegerTypeInfo();
-PTypeInfo CardinalTypeInfo();
-PTypeInfo SmallintTypeInfo();
-PTypeInfo WordTypeInfo();
-PTypeInfo ShortIntTypeInfo();
-PTypeInfo ByteTypeInfo();
-PTypeInfo CharTypeInfo();
-PTypeInfo WideCharTypeInfo();
-PTypeInfo BooleanTypeInfo();
-PTypeInfo Int64TypeInfo();
-PTypeInfo UInt64TypeInfo();
-PTypeInfo SingleTypeInfo();
-PTypeInfo DoubleTypeInfo();
-PTypeInfo ExtendedTypeInfo();
-PTypeInfo StringTypeInfo();
+VEL_EXPORT PTypeInfo IntegerTypeInfo();
+VEL_EXPORT PTypeInfo CardinalTypeInfo();
+VEL_EXPORT PTypeInfo SmallintTypeInfo();
+VEL_EXPORT PTypeInfo WordTypeInfo();
+VEL_EXPORT PTypeInfo ShortIntTypeInfo();
+VEL_EXPORT PTypeInfo ByteTypeInfo();
+VEL_EXPORT PTypeInfo CharTypeInfo();
+VEL_EXPORT PTypeInfo WideCharTypeInfo();
+VEL_EXPORT PTypeInfo BooleanTypeInfo();
+VEL_EXPORT PTypeInfo Int64TypeInfo();
+VEL_EXPORT PTypeInfo UInt64TypeInfo();
+VEL_EXPORT PTypeInfo SingleTypeInfo();
+VEL_EXPORT PTypeInfo DoubleTypeInfo();
+VEL_EXPORT PTypeInfo ExtendedTypeInfo();
+VEL_EXPORT PTypeInfo StringTypeInfo();
 
+/// Raises EPropertyError: Obj is not of the class whose accessor was called.
+[[noreturn]] VEL_EXPORT void ThrowWrongClass(const TObject* Obj, TClass Expected);
+
+namespace detail {
 template <class T>
 struct IsTSet : std::false_type {};
 template <class E>
@@ -174,7 +182,7 @@ template <class... A>
 struct IsTEvent<TEvent<A...>> : std::true_type {};
 
 template <class T>
-PTypeInfo UnnamedSetTypeInfo();
+VEL_EXPORT PTypeInfo UnnamedSetTypeInfo();
 
 // Whether class C declares its own class record (VEL_CLASS), so its type
 // information is its own and not an ancestor's.
@@ -182,9 +190,6 @@ template <class C, class = void>
 struct HasOwnClassRecord : std::bool_constant<std::is_same_v<C, TObject>> {};
 template <class C>
 struct HasOwnClassRecord<C, std::void_t<typename C::TVelSelf>> : std::is_same<typename C::TVelSelf, C> {};
-
-/// Raises EPropertyError: Obj is not of the class whose accessor was called.
-[[noreturn]] void ThrowWrongClass(const TObject* Obj, TClass Expected);
 
 // Checks at compile time that the identifiers of VEL_ENUM are 0, 1, 2 ...
 template <class E, std::size_t N>
@@ -204,35 +209,35 @@ PTypeInfo TypeInfo() {
   if constexpr (requires { VelTypeInfo(static_cast<U*>(nullptr)); }) {
     return VelTypeInfo(static_cast<U*>(nullptr));
   } else if constexpr (std::is_same_v<U, bool>) {
-    return detail::BooleanTypeInfo();
+    return BooleanTypeInfo();
   } else if constexpr (std::is_same_v<U, char>) {
-    return detail::CharTypeInfo();
+    return CharTypeInfo();
   } else if constexpr (std::is_same_v<U, wchar_t> || std::is_same_v<U, char16_t>) {
-    return detail::WideCharTypeInfo();
+    return WideCharTypeInfo();
   } else if constexpr (std::is_same_v<U, signed char>) {
-    return detail::ShortIntTypeInfo();
+    return ShortIntTypeInfo();
   } else if constexpr (std::is_same_v<U, unsigned char>) {
-    return detail::ByteTypeInfo();
+    return ByteTypeInfo();
   } else if constexpr (std::is_same_v<U, short>) {
-    return detail::SmallintTypeInfo();
+    return SmallintTypeInfo();
   } else if constexpr (std::is_same_v<U, unsigned short>) {
-    return detail::WordTypeInfo();
+    return WordTypeInfo();
   } else if constexpr (std::is_same_v<U, int>) {
-    return detail::IntegerTypeInfo();
+    return IntegerTypeInfo();
   } else if constexpr (std::is_same_v<U, unsigned>) {
-    return detail::CardinalTypeInfo();
+    return CardinalTypeInfo();
   } else if constexpr (std::is_integral_v<U> && sizeof(U) == 8 && std::is_signed_v<U>) {
-    return detail::Int64TypeInfo();
+    return Int64TypeInfo();
   } else if constexpr (std::is_integral_v<U> && sizeof(U) == 8) {
-    return detail::UInt64TypeInfo();
+    return UInt64TypeInfo();
   } else if constexpr (std::is_same_v<U, float>) {
-    return detail::SingleTypeInfo();
+    return SingleTypeInfo();
   } else if constexpr (std::is_same_v<U, double>) {
-    return detail::DoubleTypeInfo();
+    return DoubleTypeInfo();
   } else if constexpr (std::is_same_v<U, long double>) {
-    return detail::ExtendedTypeInfo();
+    return ExtendedTypeInfo();
   } else if constexpr (std::is_same_v<U, std::string>) {
-    return detail::StringTypeInfo();
+    return StringTypeInfo();
   } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<U>>>) {
     using C = std::remove_cv_t<std::remove_pointer_t<U>>;
     static_assert(detail::HasOwnClassRecord<C>::value || std::is_same_v<C, TInterfacedObject>,
@@ -249,13 +254,14 @@ PTypeInfo TypeInfo() {
 }
 
 // Built-in named integer types of the user interface.
-PTypeInfo VelTypeInfo(TColor*);
-PTypeInfo VelTypeInfo(TCursor*);
+VEL_EXPORT PTypeInfo VelTypeInfo(TColor*);
+VEL_EXPORT PTypeInfo VelTypeInfo(TCursor*);
 
 namespace detail {
-// A set type nobody named: "set of " + the element's name.
+// A set type nobody named: "set of " + the element's name. Exported, so that
+// the library and an application share one record of each set type.
 template <class T>
-PTypeInfo UnnamedSetTypeInfo() {
+VEL_EXPORT PTypeInfo UnnamedSetTypeInfo() {
   static const TTypeInfo* Info = MakeSetTypeInfo("set of " + TypeInfo<typename IsTSet<T>::Element>()->Name, "",
                                                  TypeInfo<typename IsTSet<T>::Element>());
   return Info;
@@ -268,35 +274,34 @@ PTypeInfo UnnamedSetTypeInfo() {
 /// same namespace: gives it type information with its identifiers.
 ///   enum TAlign { alNone, alTop, alBottom };
 ///   VEL_ENUM(TAlign, "Controls", alNone, alTop, alBottom);
-#define VEL_ENUM(Enum, UnitName, ...)                                                               \
-  inline ::vel::platform::PTypeInfo VelTypeInfo(Enum*) {                                            \
-    static constexpr Enum VelValues[] = {__VA_ARGS__};                                              \
-    static_assert(::vel::platform::detail::ConsecutiveFromZero(VelValues),                          \
-                  "VEL_ENUM lists every identifier of " #Enum " in order of value, starting at 0"); \
-    static const ::vel::platform::TTypeInfo* Info =                                                 \
-        ::vel::platform::detail::MakeEnumTypeInfo(#Enum, UnitName, #__VA_ARGS__);                   \
-    return Info;                                                                                    \
-  }                                                                                                 \
+#define VEL_ENUM(Enum, UnitName, ...)                                                                                 \
+  VEL_EXPORT inline ::vel::platform::PTypeInfo VelTypeInfo(Enum*) {                                                   \
+    static constexpr Enum VelValues[] = {__VA_ARGS__};                                                                \
+    static_assert(::vel::platform::detail::ConsecutiveFromZero(VelValues),                                            \
+                  "VEL_ENUM lists every identifier of " #Enum " in order of value, starting at 0");                   \
+    static const ::vel::platform::TTypeInfo* Info = ::vel::platform::MakeEnumTypeInfo(#Enum, UnitName, #__VA_ARGS__); \
+    return Info;                                                                                                      \
+  }                                                                                                                   \
   static_assert(true)
 
 /// Declares Name as a subrange Min..Max of a declared enumeration Base: a
 /// distinct type whose values are Base's (write `Name(alTop)`).
-#define VEL_ENUM_SUBRANGE(Name, UnitName, Base, Min, Max)                                                              \
-  enum Name : std::underlying_type_t<Base> {};                                                                         \
-  inline ::vel::platform::PTypeInfo VelTypeInfo(Name*) {                                                               \
-    static const ::vel::platform::TTypeInfo* Info =                                                                    \
-        ::vel::platform::detail::MakeSubrangeTypeInfo(#Name, UnitName, ::vel::platform::TypeInfo<Base>(),              \
-                                                      static_cast<std::int64_t>(Min), static_cast<std::int64_t>(Max)); \
-    return Info;                                                                                                       \
-  }                                                                                                                    \
+#define VEL_ENUM_SUBRANGE(Name, UnitName, Base, Min, Max)                                                      \
+  enum Name : std::underlying_type_t<Base> {};                                                                 \
+  VEL_EXPORT inline ::vel::platform::PTypeInfo VelTypeInfo(Name*) {                                            \
+    static const ::vel::platform::TTypeInfo* Info =                                                            \
+        ::vel::platform::MakeSubrangeTypeInfo(#Name, UnitName, ::vel::platform::TypeInfo<Base>(),              \
+                                              static_cast<std::int64_t>(Min), static_cast<std::int64_t>(Max)); \
+    return Info;                                                                                               \
+  }                                                                                                            \
   static_assert(true)
 
 /// Names a set type, in the namespace of its element enumeration:
 ///   using TFontStyles = TSet<TFontStyle>;
 ///   VEL_SET(TFontStyles, "Graphics");
 #define VEL_SET(SetType, UnitName)                                                                           \
-  inline ::vel::platform::PTypeInfo VelTypeInfo(SetType*) {                                                  \
-    static const ::vel::platform::TTypeInfo* Info = ::vel::platform::detail::MakeSetTypeInfo(                \
+  VEL_EXPORT inline ::vel::platform::PTypeInfo VelTypeInfo(SetType*) {                                       \
+    static const ::vel::platform::TTypeInfo* Info = ::vel::platform::MakeSetTypeInfo(                        \
         #SetType, UnitName, ::vel::platform::TypeInfo<::vel::platform::detail::IsTSet<SetType>::Element>()); \
     return Info;                                                                                             \
   }                                                                                                          \
@@ -308,12 +313,12 @@ PTypeInfo UnnamedSetTypeInfo() {
 /// (the type's name is the part after the last "::"):
 ///   using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 ///   VEL_EVENT_TYPE(TMouseMoveEvent, "Controls", "Sender: TObject; Shift: TShiftState; X, Y: Integer");
-#define VEL_EVENT_TYPE(EventType, UnitName, Signature)                                           \
-  inline ::vel::platform::PTypeInfo VelTypeInfo(EventType*) {                                    \
-    static const ::vel::platform::TTypeInfo* Info = ::vel::platform::detail::MakeMethodTypeInfo( \
-        #EventType, UnitName, ::vel::platform::mkProcedure, Signature, &typeid(EventType));      \
-    return Info;                                                                                 \
-  }                                                                                              \
+#define VEL_EVENT_TYPE(EventType, UnitName, Signature)                                      \
+  VEL_EXPORT inline ::vel::platform::PTypeInfo VelTypeInfo(EventType*) {                    \
+    static const ::vel::platform::TTypeInfo* Info = ::vel::platform::MakeMethodTypeInfo(    \
+        #EventType, UnitName, ::vel::platform::mkProcedure, Signature, &typeid(EventType)); \
+    return Info;                                                                            \
+  }                                                                                         \
   static_assert(true)
 
 namespace vel::platform {
@@ -342,7 +347,7 @@ constexpr int NoIndex = std::numeric_limits<int>::min();
 
 /// \brief One published property of one class. Each declaration has exactly one
 /// TPropInfo object for the life of the process.
-struct TPropInfo {
+struct VEL_EXPORT TPropInfo {
   PTypeInfo PropType = nullptr;
   std::string Name;
   /// Reads the value; empty for a write-only property.
@@ -364,30 +369,30 @@ struct TPropInfo {
 
 /// Fills List (at least GetTypeData(ATypeInfo)->PropCount entries) with every
 /// published property of the class, ancestors first, in declaration order.
-void GetPropInfos(PTypeInfo ATypeInfo, PPropInfo* List);
+VEL_EXPORT void GetPropInfos(PTypeInfo ATypeInfo, PPropInfo* List);
 /// The properties of the class whose kind is in TypeKinds, sorted by name when
 /// SortList; with a List, fills it (room for PropCount entries). Returns the count.
-int GetPropList(PTypeInfo ATypeInfo, TTypeKinds TypeKinds, PPropInfo* List, bool SortList = true);
+VEL_EXPORT int GetPropList(PTypeInfo ATypeInfo, TTypeKinds TypeKinds, PPropInfo* List, bool SortList = true);
 /// Every published property of the class, in declaration order (ancestors first).
-std::vector<PPropInfo> GetPropList(PTypeInfo ATypeInfo);
-std::vector<PPropInfo> GetPropList(const TObject* Instance);
+VEL_EXPORT std::vector<PPropInfo> GetPropList(PTypeInfo ATypeInfo);
+VEL_EXPORT std::vector<PPropInfo> GetPropList(const TObject* Instance);
 /// Sorts by name, ignoring the case of ASCII letters.
-void SortPropList(PPropInfo* List, int Count);
-void SortPropList(std::vector<PPropInfo>& List);
+VEL_EXPORT void SortPropList(PPropInfo* List, int Count);
+VEL_EXPORT void SortPropList(std::vector<PPropInfo>& List);
 
 /// The published property of that name (ASCII case ignored), or none; with a
 /// non-empty AKinds, also none when its kind is not in AKinds.
-PPropInfo GetPropInfo(PTypeInfo ATypeInfo, std::string_view PropName, TTypeKinds AKinds = {});
-PPropInfo GetPropInfo(TClass AClass, std::string_view PropName, TTypeKinds AKinds = {});
-PPropInfo GetPropInfo(const TObject* Instance, std::string_view PropName, TTypeKinds AKinds = {});
+VEL_EXPORT PPropInfo GetPropInfo(PTypeInfo ATypeInfo, std::string_view PropName, TTypeKinds AKinds = {});
+VEL_EXPORT PPropInfo GetPropInfo(TClass AClass, std::string_view PropName, TTypeKinds AKinds = {});
+VEL_EXPORT PPropInfo GetPropInfo(const TObject* Instance, std::string_view PropName, TTypeKinds AKinds = {});
 
-bool IsPublishedProp(const TObject* Instance, std::string_view PropName);
-bool IsPublishedProp(TClass AClass, std::string_view PropName);
+VEL_EXPORT bool IsPublishedProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT bool IsPublishedProp(TClass AClass, std::string_view PropName);
 /// The type of the published property; EPropertyError when there is none.
-PTypeInfo PropType(const TObject* Instance, std::string_view PropName);
-PTypeInfo PropType(TClass AClass, std::string_view PropName);
+VEL_EXPORT PTypeInfo PropType(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT PTypeInfo PropType(TClass AClass, std::string_view PropName);
 /// The kind of the published property's type; EPropertyError when there is none.
-TTypeKind PropKind(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT TTypeKind PropKind(const TObject* Instance, std::string_view PropName);
 
 // ---------------------------------------------------------- property access
 //
@@ -400,79 +405,79 @@ TTypeKind PropKind(const TObject* Instance, std::string_view PropName);
 /// Integer, char, enumeration and set properties (a set as its bit mask). A
 /// value is stored with the width and sign of the property's type, so a TCursor
 /// property stores the low 16 bits as a signed number.
-std::int64_t GetOrdProp(const TObject* Instance, PPropInfo PropInfo);
-std::int64_t GetOrdProp(const TObject* Instance, std::string_view PropName);
-void SetOrdProp(TObject* Instance, PPropInfo PropInfo, std::int64_t Value);
-void SetOrdProp(TObject* Instance, std::string_view PropName, std::int64_t Value);
+VEL_EXPORT std::int64_t GetOrdProp(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT std::int64_t GetOrdProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT void SetOrdProp(TObject* Instance, PPropInfo PropInfo, std::int64_t Value);
+VEL_EXPORT void SetOrdProp(TObject* Instance, std::string_view PropName, std::int64_t Value);
 
-std::string GetStrProp(const TObject* Instance, PPropInfo PropInfo);
-std::string GetStrProp(const TObject* Instance, std::string_view PropName);
-void SetStrProp(TObject* Instance, PPropInfo PropInfo, const std::string& Value);
-void SetStrProp(TObject* Instance, std::string_view PropName, const std::string& Value);
+VEL_EXPORT std::string GetStrProp(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT std::string GetStrProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT void SetStrProp(TObject* Instance, PPropInfo PropInfo, const std::string& Value);
+VEL_EXPORT void SetStrProp(TObject* Instance, std::string_view PropName, const std::string& Value);
 
-double GetFloatProp(const TObject* Instance, PPropInfo PropInfo);
-double GetFloatProp(const TObject* Instance, std::string_view PropName);
-void SetFloatProp(TObject* Instance, PPropInfo PropInfo, double Value);
-void SetFloatProp(TObject* Instance, std::string_view PropName, double Value);
+VEL_EXPORT double GetFloatProp(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT double GetFloatProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT void SetFloatProp(TObject* Instance, PPropInfo PropInfo, double Value);
+VEL_EXPORT void SetFloatProp(TObject* Instance, std::string_view PropName, double Value);
 
 /// Int64 properties (and, widened, ordinal ones).
-std::int64_t GetInt64Prop(const TObject* Instance, PPropInfo PropInfo);
-std::int64_t GetInt64Prop(const TObject* Instance, std::string_view PropName);
-void SetInt64Prop(TObject* Instance, PPropInfo PropInfo, std::int64_t Value);
-void SetInt64Prop(TObject* Instance, std::string_view PropName, std::int64_t Value);
+VEL_EXPORT std::int64_t GetInt64Prop(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT std::int64_t GetInt64Prop(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT void SetInt64Prop(TObject* Instance, PPropInfo PropInfo, std::int64_t Value);
+VEL_EXPORT void SetInt64Prop(TObject* Instance, std::string_view PropName, std::int64_t Value);
 
-TObject* GetObjectProp(const TObject* Instance, PPropInfo PropInfo);
-TObject* GetObjectProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT TObject* GetObjectProp(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT TObject* GetObjectProp(const TObject* Instance, std::string_view PropName);
 /// Writes Value when it is none or an instance of the property's class;
 /// another object is not written and raises no error.
-void SetObjectProp(TObject* Instance, PPropInfo PropInfo, TObject* Value);
-void SetObjectProp(TObject* Instance, std::string_view PropName, TObject* Value);
+VEL_EXPORT void SetObjectProp(TObject* Instance, PPropInfo PropInfo, TObject* Value);
+VEL_EXPORT void SetObjectProp(TObject* Instance, std::string_view PropName, TObject* Value);
 /// The class of a class-typed property.
-TClass GetObjectPropClass(PPropInfo PropInfo);
+VEL_EXPORT TClass GetObjectPropClass(PPropInfo PropInfo);
 
 /// The C++ event type of the published method of that name (ASCII case
 /// ignored) in AClass or an ancestor; none when there is no such method.
-const std::type_info* MethodEventTypeId(TClass AClass, std::string_view Name);
+VEL_EXPORT const std::type_info* MethodEventTypeId(TClass AClass, std::string_view Name);
 
 /// Event properties. A TMethod must come from an event of the property's type.
-TMethod GetMethodProp(const TObject* Instance, PPropInfo PropInfo);
-TMethod GetMethodProp(const TObject* Instance, std::string_view PropName);
-void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const TMethod& Value);
-void SetMethodProp(TObject* Instance, std::string_view PropName, const TMethod& Value);
+VEL_EXPORT TMethod GetMethodProp(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT TMethod GetMethodProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const TMethod& Value);
+VEL_EXPORT void SetMethodProp(TObject* Instance, std::string_view PropName, const TMethod& Value);
 
 /// Enumeration properties by identifier (ASCII case ignored on writing).
-std::string GetEnumProp(const TObject* Instance, PPropInfo PropInfo);
-std::string GetEnumProp(const TObject* Instance, std::string_view PropName);
-void SetEnumProp(TObject* Instance, PPropInfo PropInfo, std::string_view Value);
-void SetEnumProp(TObject* Instance, std::string_view PropName, std::string_view Value);
+VEL_EXPORT std::string GetEnumProp(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT std::string GetEnumProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT void SetEnumProp(TObject* Instance, PPropInfo PropInfo, std::string_view Value);
+VEL_EXPORT void SetEnumProp(TObject* Instance, std::string_view PropName, std::string_view Value);
 
 /// Set properties as text: element identifiers in ascending order joined by
 /// "," without blanks, enclosed in "[" "]" when Brackets.
-std::string GetSetProp(const TObject* Instance, PPropInfo PropInfo, bool Brackets = false);
-std::string GetSetProp(const TObject* Instance, std::string_view PropName, bool Brackets = false);
+VEL_EXPORT std::string GetSetProp(const TObject* Instance, PPropInfo PropInfo, bool Brackets = false);
+VEL_EXPORT std::string GetSetProp(const TObject* Instance, std::string_view PropName, bool Brackets = false);
 /// Identifiers separated by commas, brackets and blanks around them optional.
-void SetSetProp(TObject* Instance, PPropInfo PropInfo, std::string_view Value);
-void SetSetProp(TObject* Instance, std::string_view PropName, std::string_view Value);
+VEL_EXPORT void SetSetProp(TObject* Instance, PPropInfo PropInfo, std::string_view Value);
+VEL_EXPORT void SetSetProp(TObject* Instance, std::string_view PropName, std::string_view Value);
 
 /// Whether the property's value is to be stored (its stored flag or function).
-bool IsStoredProp(const TObject* Instance, PPropInfo PropInfo);
-bool IsStoredProp(const TObject* Instance, std::string_view PropName);
+VEL_EXPORT bool IsStoredProp(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT bool IsStoredProp(const TObject* Instance, std::string_view PropName);
 /// Whether the property holds its default: the declared default for ordinals
 /// and sets (never, without one), zero, an empty string, no object or no event
 /// for the other kinds.
-bool IsDefaultPropValue(const TObject* Instance, PPropInfo PropInfo);
+VEL_EXPORT bool IsDefaultPropValue(const TObject* Instance, PPropInfo PropInfo);
 
 // --------------------------------------------------- enumeration and set text
 
 /// The identifier of Value for an enumeration (empty outside its base range);
 /// the decimal number for other ordinal types.
-std::string GetEnumName(PTypeInfo ATypeInfo, std::int64_t Value);
+VEL_EXPORT std::string GetEnumName(PTypeInfo ATypeInfo, std::int64_t Value);
 /// The value of an identifier (ASCII case ignored), -1 when none; for other
 /// ordinal types the number the text holds (-1 when it is none).
-std::int64_t GetEnumValue(PTypeInfo ATypeInfo, std::string_view Name);
+VEL_EXPORT std::int64_t GetEnumValue(PTypeInfo ATypeInfo, std::string_view Name);
 /// A set type's value (bit mask) as text.
-std::string SetToString(PTypeInfo SetTypeInfo, std::uint64_t Value, bool Brackets = false);
+VEL_EXPORT std::string SetToString(PTypeInfo SetTypeInfo, std::uint64_t Value, bool Brackets = false);
 /// Text to a set type's bit mask; EConvertError for an unknown identifier.
-std::uint64_t StringToSet(PTypeInfo SetTypeInfo, std::string_view Value);
+VEL_EXPORT std::uint64_t StringToSet(PTypeInfo SetTypeInfo, std::string_view Value);
 
 }  // namespace vel::platform

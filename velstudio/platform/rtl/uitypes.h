@@ -2,6 +2,8 @@
 // canvas and the controls.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -114,24 +116,24 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 using TGetStrProc = std::function<void(const std::string& S)>;
 
 /// The identifier of a named colour ("clBtnFace"); false when Color has none.
-bool ColorToIdent(std::int32_t Color, std::string& Ident);
+VEL_EXPORT bool ColorToIdent(std::int32_t Color, std::string& Ident);
 /// The colour of an identifier (ASCII case ignored); false when there is none.
-bool IdentToColor(std::string_view Ident, std::int32_t& Color);
+VEL_EXPORT bool IdentToColor(std::string_view Ident, std::int32_t& Color);
 /// The identifier of a named colour, else "$" and eight hexadecimal digits.
-std::string ColorToString(TColor Color);
+VEL_EXPORT std::string ColorToString(TColor Color);
 /// An identifier or a number (decimal, or hexadecimal after "$" or "0x", up to
 /// 32 bits); EConvertError for anything else.
-TColor StringToColor(std::string_view S);
+VEL_EXPORT TColor StringToColor(std::string_view S);
 /// Calls Proc with every colour identifier: the standard colours, the system
 /// colours, clNone and clDefault.
-void GetColorValues(const TGetStrProc& Proc);
+VEL_EXPORT void GetColorValues(const TGetStrProc& Proc);
 
-bool CursorToIdent(std::int32_t Cursor, std::string& Ident);
-bool IdentToCursor(std::string_view Ident, std::int32_t& Cursor);
+VEL_EXPORT bool CursorToIdent(std::int32_t Cursor, std::string& Ident);
+VEL_EXPORT bool IdentToCursor(std::string_view Ident, std::int32_t& Cursor);
 /// The identifier of a named cursor, else the signed decimal number.
-std::string CursorToString(TCursor Cursor);
+VEL_EXPORT std::string CursorToString(TCursor Cursor);
 /// An identifier or a number in -32768..32767; EConvertError for anything else.
-TCursor StringToCursor(std::string_view S);
-void GetCursorValues(const TGetStrProc& Proc);
+VEL_EXPORT TCursor StringToCursor(std::string_view S);
+VEL_EXPORT void GetCursorValues(const TGetStrProc& Proc);
 
 }  // namespace vel::platform

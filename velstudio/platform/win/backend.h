@@ -6,6 +6,8 @@
 // window, X events, X selections for the clipboard).
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ enum class TInputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp }
 enum class TInputButton { Left, Right, Middle };
 
 /// \brief One piece of raw input, as a backend (or a test) delivers it.
-struct TInputEvent {
+struct VEL_EXPORT TInputEvent {
   TInputKind Kind = TInputKind::MouseMove;
   HWND Window = nullptr;  // the top-level window the mouse event happened on
   TPoint Pos;             // in Window's client coordinates
@@ -35,7 +37,7 @@ struct TInputEvent {
 };
 
 /// \brief What a backend does for the window system.
-class TBackend {
+class VEL_EXPORT TBackend {
  public:
   virtual ~TBackend() = default;
   virtual const char* Name() const = 0;
@@ -69,38 +71,38 @@ class TBackend {
 };
 
 /// Replaces the backend; only while no window exists (EInvalidOperation otherwise).
-void SetBackend(std::unique_ptr<TBackend> NewBackend);
+VEL_EXPORT void SetBackend(std::unique_ptr<TBackend> NewBackend);
 /// The backend in use; the first call picks the default one: X11 when
 /// VELSTUDIO_BACKEND is "x11", or is unset and DISPLAY names a display that
 /// opens; headless otherwise.
-TBackend& Backend();
+VEL_EXPORT TBackend& Backend();
 /// The backend in use, or nullptr before the first use picks one.
-TBackend* CurrentBackend();
+VEL_EXPORT TBackend* CurrentBackend();
 /// Builds the default backend (defined with the backends).
-std::unique_ptr<TBackend> CreateDefaultBackend();
+VEL_EXPORT std::unique_ptr<TBackend> CreateDefaultBackend();
 
 /// Queues raw input; it is routed (hit testing, capture, double clicks) when
 /// the queue reaches it, in order with the other input.
-void PostInputEvent(const TInputEvent& Event);
+VEL_EXPORT void PostInputEvent(const TInputEvent& Event);
 
 // Input helpers for tests and backends; Pos is in Top's client coordinates.
-void InjectMouseMove(HWND Top, TPoint Pos, DWORD Time = 0);
-void InjectMouseButton(HWND Top, TInputButton Button, bool Down, TPoint Pos, DWORD Time = 0);
-void InjectKey(UINT Key, bool Down, char32_t Char = 0);
+VEL_EXPORT void InjectMouseMove(HWND Top, TPoint Pos, DWORD Time = 0);
+VEL_EXPORT void InjectMouseButton(HWND Top, TInputButton Button, bool Down, TPoint Pos, DWORD Time = 0);
+VEL_EXPORT void InjectKey(UINT Key, bool Down, char32_t Char = 0);
 /// Delta in multiples of 120, positive away from the user.
-void InjectMouseWheel(HWND Top, TPoint Pos, int Delta, DWORD Time = 0);
+VEL_EXPORT void InjectMouseWheel(HWND Top, TPoint Pos, int Delta, DWORD Time = 0);
 
 // What the window system offers its backend.
 /// The formats of the blocks this program put on the clipboard.
-std::vector<UINT> OwnClipboardFormats();
+VEL_EXPORT std::vector<UINT> OwnClipboardFormats();
 /// The bytes written into the block of Format (its padding left out).
-bool OwnClipboardData(UINT Format, std::string& Data);
+VEL_EXPORT bool OwnClipboardData(UINT Format, std::string& Data);
 /// A top-level window was resized from outside (by the user or a window manager).
-void TopLevelResizedByBackend(HWND Wnd, int Width, int Height);
+VEL_EXPORT void TopLevelResizedByBackend(HWND Wnd, int Width, int Height);
 
 /// Destroys every window and clears the queue, timers, capture, focus, key
 /// state, the clipboard and the idle handler; the backend and registered
 /// numbers stay. For test fixtures.
-void ResetWindowSystem();
+VEL_EXPORT void ResetWindowSystem();
 
 }  // namespace vel::platform

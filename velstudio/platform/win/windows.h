@@ -10,6 +10,8 @@
 // simply addresses nothing.
 #pragma once
 
+#include "velstudio/export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,7 +43,7 @@ using UINT_PTR = std::uintptr_t;
 
 /// \brief A message as window procedures and message handlers see it.
 /// Result starts at 0 when the message is delivered.
-struct TMessage {
+struct VEL_EXPORT TMessage {
   UINT Msg = 0;
   WPARAM WParam = 0;
   LPARAM LParam = 0;
@@ -49,7 +51,7 @@ struct TMessage {
 };
 
 /// \brief A message taken from the queue.
-struct MSG {
+struct VEL_EXPORT MSG {
   HWND hwnd = nullptr;
   UINT message = 0;
   WPARAM wParam = 0;
@@ -255,7 +257,7 @@ using TWndMethod = std::function<void(TMessage&)>;
 /// come from MakeObjectInstance and go back with FreeObjectInstance. A
 /// procedure that is destroyed while a window still holds it is never
 /// called again: the window falls back to DefWindowProc.
-class TWndProc {
+class VEL_EXPORT TWndProc {
  public:
   explicit TWndProc(TWndProcFunction Function);
   explicit TWndProc(TWndMethod Method);
@@ -277,18 +279,18 @@ class TWndProc {
 using WNDPROC = const TWndProc*;
 
 /// A new procedure that calls Method; free it with FreeObjectInstance.
-WNDPROC MakeObjectInstance(TWndMethod Method);
+VEL_EXPORT WNDPROC MakeObjectInstance(TWndMethod Method);
 /// Frees a procedure made by MakeObjectInstance (nothing for nullptr). A call
 /// under way finishes first; windows still holding it fall back to DefWindowProc.
-void FreeObjectInstance(WNDPROC Proc);
+VEL_EXPORT void FreeObjectInstance(WNDPROC Proc);
 /// True while Proc exists (a static procedure or a live object instance).
-bool IsWindowProc(WNDPROC Proc);
+VEL_EXPORT bool IsWindowProc(WNDPROC Proc);
 /// Calls Proc for the window; DefWindowProc when Proc no longer exists.
-LRESULT CallWindowProc(WNDPROC Proc, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+VEL_EXPORT LRESULT CallWindowProc(WNDPROC Proc, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 /// The window system's default handling of a message.
-LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+VEL_EXPORT LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 /// A procedure that only calls DefWindowProc.
-WNDPROC DefWindowProcInstance();
+VEL_EXPORT WNDPROC DefWindowProcInstance();
 
 // ---------------------------------------------------------------------- windows
 
@@ -297,28 +299,28 @@ WNDPROC DefWindowProcInstance();
 /// window with its own image). Sends WM_CREATE; nullptr when the parent is
 /// not a window, when the procedure answers WM_CREATE with -1, or when Proc
 /// is nullptr.
-HWND CreateWindowEx(DWORD ExStyle, UINT ClassStyle, DWORD Style, int X, int Y, int Width, int Height, HWND Parent,
-                    WNDPROC Proc);
+VEL_EXPORT HWND CreateWindowEx(DWORD ExStyle, UINT ClassStyle, DWORD Style, int X, int Y, int Width, int Height,
+                               HWND Parent, WNDPROC Proc);
 /// Sends WM_DESTROY (parent before children) and WM_NCDESTROY (children
 /// first), then removes the window and its children from the table. Their
 /// queued messages and timers go with them.
-bool DestroyWindow(HWND Wnd);
-bool IsWindow(HWND Wnd);
-HWND GetParent(HWND Wnd);
+VEL_EXPORT bool DestroyWindow(HWND Wnd);
+VEL_EXPORT bool IsWindow(HWND Wnd);
+VEL_EXPORT HWND GetParent(HWND Wnd);
 /// Moves the window to another parent (on top of its new siblings); returns the old parent.
-HWND SetParent(HWND Wnd, HWND NewParent);
-HWND GetWindow(HWND Wnd, UINT Relation);
+VEL_EXPORT HWND SetParent(HWND Wnd, HWND NewParent);
+VEL_EXPORT HWND GetWindow(HWND Wnd, UINT Relation);
 /// The top-level window that holds Wnd (Wnd itself for a top-level window).
-HWND GetTopLevelWindow(HWND Wnd);
+VEL_EXPORT HWND GetTopLevelWindow(HWND Wnd);
 
-LONG_PTR GetWindowLong(HWND Wnd, int Index);
+VEL_EXPORT LONG_PTR GetWindowLong(HWND Wnd, int Index);
 /// Writes a window's procedure, style, extended style or class style;
 /// returns the previous value (0 for a handle that is not a window).
-LONG_PTR SetWindowLong(HWND Wnd, int Index, LONG_PTR Value);
+VEL_EXPORT LONG_PTR SetWindowLong(HWND Wnd, int Index, LONG_PTR Value);
 
 /// What WM_WINDOWPOSCHANGED carries (LParam points to it): the new place,
 /// with SWP_NOMOVE, SWP_NOSIZE and SWP_NOZORDER set for what did not change.
-struct WINDOWPOS {
+struct VEL_EXPORT WINDOWPOS {
   HWND hwnd = nullptr;
   HWND hwndInsertAfter = nullptr;
   int x = 0, y = 0, cx = 0, cy = 0;
@@ -328,113 +330,113 @@ struct WINDOWPOS {
 /// Moves, sizes and places a window in the z-order. After the change, the
 /// window gets WM_WINDOWPOSCHANGED, then WM_MOVE and WM_SIZE for what changed,
 /// through its procedure, with the new bounds already in place.
-bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int Width, int Height, UINT Flags);
-bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint = true);
-bool BringWindowToTop(HWND Wnd);
-bool ShowWindow(HWND Wnd, int Cmd);
+VEL_EXPORT bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int Width, int Height, UINT Flags);
+VEL_EXPORT bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint = true);
+VEL_EXPORT bool BringWindowToTop(HWND Wnd);
+VEL_EXPORT bool ShowWindow(HWND Wnd, int Cmd);
 /// True when the window and all its ancestors have WS_VISIBLE.
-bool IsWindowVisible(HWND Wnd);
-bool EnableWindow(HWND Wnd, bool Enable);
-bool IsWindowEnabled(HWND Wnd);
-bool SetWindowText(HWND Wnd, std::string_view Text);
-std::string GetWindowText(HWND Wnd);
+VEL_EXPORT bool IsWindowVisible(HWND Wnd);
+VEL_EXPORT bool EnableWindow(HWND Wnd, bool Enable);
+VEL_EXPORT bool IsWindowEnabled(HWND Wnd);
+VEL_EXPORT bool SetWindowText(HWND Wnd, std::string_view Text);
+VEL_EXPORT std::string GetWindowText(HWND Wnd);
 
 /// The window's rectangle in screen coordinates.
-bool GetWindowRect(HWND Wnd, TRect& R);
+VEL_EXPORT bool GetWindowRect(HWND Wnd, TRect& R);
 /// The client area: (0, 0, Width, Height).
-bool GetClientRect(HWND Wnd, TRect& R);
-bool ClientToScreen(HWND Wnd, TPoint& P);
-bool ScreenToClient(HWND Wnd, TPoint& P);
+VEL_EXPORT bool GetClientRect(HWND Wnd, TRect& R);
+VEL_EXPORT bool ClientToScreen(HWND Wnd, TPoint& P);
+VEL_EXPORT bool ScreenToClient(HWND Wnd, TPoint& P);
 /// The topmost visible, enabled window under a screen point (without hit-test messages).
-HWND WindowFromPoint(const TPoint& ScreenPos);
+VEL_EXPORT HWND WindowFromPoint(const TPoint& ScreenPos);
 /// True when Wnd is a child (or a deeper descendant) of Parent.
-bool IsChild(HWND Parent, HWND Wnd);
+VEL_EXPORT bool IsChild(HWND Parent, HWND Wnd);
 
 // ---------------------------------------------------------- messages and queue
 
 /// The process-wide number for Name: the same name (ASCII letters compared
 /// without case) always gives the same number, in 0xC000..0xFFFF. 0 for an
 /// empty name. Clipboard formats share the table.
-UINT RegisterWindowMessage(std::string_view Name);
+VEL_EXPORT UINT RegisterWindowMessage(std::string_view Name);
 
 /// Delivers at once through the window's procedure; 0 for a handle that is not a window.
-LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+VEL_EXPORT LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
 /// Queues a message for the window; false (and nothing queued) for nullptr or a
 /// handle that is not a window.
-bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
-void PostQuitMessage(int ExitCode);
+VEL_EXPORT bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+VEL_EXPORT void PostQuitMessage(int ExitCode);
 
 /// Takes the next message without waiting. Order: posted messages (first in,
 /// first out), then input, then painting, then timers. Painting is done by
 /// the retrieval itself: when only painting waits, every invalid top-level
 /// window is painted and false is returned.
-bool PeekMessage(MSG& Msg, UINT RemoveMsg = PM_REMOVE);
+VEL_EXPORT bool PeekMessage(MSG& Msg, UINT RemoveMsg = PM_REMOVE);
 /// Waits for and takes the next message; false for WM_QUIT, or when nothing
 /// can arrive any more (the headless backend with no idle handler).
-bool GetMessage(MSG& Msg);
+VEL_EXPORT bool GetMessage(MSG& Msg);
 /// Waits until something may be in the queue; false when nothing can arrive.
-bool WaitMessage();
-LRESULT DispatchMessage(const MSG& Msg);
+VEL_EXPORT bool WaitMessage();
+VEL_EXPORT LRESULT DispatchMessage(const MSG& Msg);
 /// Handles every message waiting in the queue, painting included, then returns.
 /// Re-entrant: a handler may call it again on the same queue.
-void ProcessMessages();
+VEL_EXPORT void ProcessMessages();
 /// Called by WaitMessage when the backend cannot wait (headless): the handler
 /// injects input, advances the clock or ends a loop, and answers whether
 /// anything may arrive now. Modal loops in tests are driven this way.
-void SetIdleHandler(std::function<bool()> Handler);
+VEL_EXPORT void SetIdleHandler(std::function<bool()> Handler);
 
 // ------------------------------------------------------------------------ timers
 
 /// Starts (or restarts) timer Id of the window: WM_TIMER with WParam Id every
 /// Elapse milliseconds, delivered when the queue is otherwise idle. Returns Id,
 /// 0 for a handle that is not a window.
-UINT_PTR SetTimer(HWND Wnd, UINT_PTR Id, UINT Elapse);
-bool KillTimer(HWND Wnd, UINT_PTR Id);
+VEL_EXPORT UINT_PTR SetTimer(HWND Wnd, UINT_PTR Id, UINT Elapse);
+VEL_EXPORT bool KillTimer(HWND Wnd, UINT_PTR Id);
 /// Milliseconds of the window system's clock (a test-driven clock when headless).
-DWORD GetTickCount();
+VEL_EXPORT DWORD GetTickCount();
 /// The double-click time in milliseconds.
-UINT GetDoubleClickTime();
+VEL_EXPORT UINT GetDoubleClickTime();
 
 // ------------------------------------------------------------------- input state
 
-HWND SetCapture(HWND Wnd);
-bool ReleaseCapture();
-HWND GetCapture();
+VEL_EXPORT HWND SetCapture(HWND Wnd);
+VEL_EXPORT bool ReleaseCapture();
+VEL_EXPORT HWND GetCapture();
 /// Moves the focus; nothing (and nullptr) for a window that is hidden or disabled.
-HWND SetFocus(HWND Wnd);
-HWND GetFocus();
+VEL_EXPORT HWND SetFocus(HWND Wnd);
+VEL_EXPORT HWND GetFocus();
 /// High bit set while the key or button is down; low bit toggles on each press.
-SHORT GetKeyState(int VirtKey);
+VEL_EXPORT SHORT GetKeyState(int VirtKey);
 /// The cursor position in screen coordinates, as the input path last saw it.
-bool GetCursorPos(TPoint& P);
+VEL_EXPORT bool GetCursorPos(TPoint& P);
 /// Shows a cursor shape over the windows (crDefault: the arrow); returns the previous one.
-TCursor SetCursor(TCursor Cursor);
-TCursor GetCursor();
+VEL_EXPORT TCursor SetCursor(TCursor Cursor);
+VEL_EXPORT TCursor GetCursor();
 
 // ----------------------------------------------------------------------- painting
 
-struct PAINTSTRUCT {
+struct VEL_EXPORT PAINTSTRUCT {
   HDC hdc = nullptr;
   bool fErase = false;
   TRect rcPaint;  // client coordinates
 };
 
-bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase = true);
-bool ValidateRect(HWND Wnd, const TRect* R);
+VEL_EXPORT bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase = true);
+VEL_EXPORT bool ValidateRect(HWND Wnd, const TRect* R);
 /// The window's invalid rectangle (client coordinates); false when nothing is invalid.
-bool GetUpdateRect(HWND Wnd, TRect& R);
+VEL_EXPORT bool GetUpdateRect(HWND Wnd, TRect& R);
 /// Paints every invalid part of the window's top-level window now.
-bool UpdateWindow(HWND Wnd);
+VEL_EXPORT bool UpdateWindow(HWND Wnd);
 /// A device context for painting the invalid part of the window; sends WM_ERASEBKGND.
-HDC BeginPaint(HWND Wnd, PAINTSTRUCT& Paint);
-bool EndPaint(HWND Wnd, const PAINTSTRUCT& Paint);
+VEL_EXPORT HDC BeginPaint(HWND Wnd, PAINTSTRUCT& Paint);
+VEL_EXPORT bool EndPaint(HWND Wnd, const PAINTSTRUCT& Paint);
 /// A device context over the visible part of the window, outside painting.
-HDC GetDC(HWND Wnd);
-int ReleaseDC(HWND Wnd, HDC DC);
+VEL_EXPORT HDC GetDC(HWND Wnd);
+VEL_EXPORT int ReleaseDC(HWND Wnd, HDC DC);
 /// The image of Wnd's top-level window (owned by the window system), or nullptr.
-cairo_surface_t* GetWindowImage(HWND Wnd);
+VEL_EXPORT cairo_surface_t* GetWindowImage(HWND Wnd);
 /// Writes the image of Wnd's top-level window as PNG; false on failure.
-bool SaveWindowImage(HWND Wnd, const std::string& FileName);
+VEL_EXPORT bool SaveWindowImage(HWND Wnd, const std::string& FileName);
 
 // ----------------------------------------------- clipboard and global memory
 
@@ -448,29 +450,29 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr UINT CF_TEXT = 1;
 
 /// A block of Size bytes, zero-filled; its size is rounded up to a multiple of 16.
-HGLOBAL GlobalAlloc(UINT Flags, std::size_t Size);
-HGLOBAL GlobalFree(HGLOBAL Mem);
-void* GlobalLock(HGLOBAL Mem);
-bool GlobalUnlock(HGLOBAL Mem);
+VEL_EXPORT HGLOBAL GlobalAlloc(UINT Flags, std::size_t Size);
+VEL_EXPORT HGLOBAL GlobalFree(HGLOBAL Mem);
+VEL_EXPORT void* GlobalLock(HGLOBAL Mem);
+VEL_EXPORT bool GlobalUnlock(HGLOBAL Mem);
 /// The size of the block: at least what was asked for, possibly more.
-std::size_t GlobalSize(HGLOBAL Mem);
+VEL_EXPORT std::size_t GlobalSize(HGLOBAL Mem);
 
 /// The process-wide number of a named format (shared with registered messages).
-UINT RegisterClipboardFormat(std::string_view Name);
+VEL_EXPORT UINT RegisterClipboardFormat(std::string_view Name);
 /// The name of a registered format (or message); empty when there is none.
-std::string GetClipboardFormatName(UINT Format);
+VEL_EXPORT std::string GetClipboardFormatName(UINT Format);
 /// Opens the clipboard; opening again while open is counted, and each
 /// opening needs its CloseClipboard.
-bool OpenClipboard(HWND Owner);
-bool CloseClipboard();
+VEL_EXPORT bool OpenClipboard(HWND Owner);
+VEL_EXPORT bool CloseClipboard();
 /// Empties the clipboard (it must be open); this program becomes its owner.
-bool EmptyClipboard();
+VEL_EXPORT bool EmptyClipboard();
 /// Puts a block of the format on the open clipboard, which takes it over;
 /// returns the block, nullptr when the clipboard is not open.
-HANDLE SetClipboardData(UINT Format, HANDLE Mem);
+VEL_EXPORT HANDLE SetClipboardData(UINT Format, HANDLE Mem);
 /// The block of the format (owned by the clipboard), or nullptr. The
 /// clipboard must be open.
-HANDLE GetClipboardData(UINT Format);
-bool IsClipboardFormatAvailable(UINT Format);
+VEL_EXPORT HANDLE GetClipboardData(UINT Format);
+VEL_EXPORT bool IsClipboardFormatAvailable(UINT Format);
 
 }  // namespace vel::platform
