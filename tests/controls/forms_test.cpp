@@ -109,6 +109,37 @@ TEST_F(Forms, PrintWritesAPdfOrFailsClearly) {
   }
 }
 
+// Without a print file the page goes to lp through a temporary file in TMPDIR,
+// which is gone afterwards. A stand-in lp on the PATH keeps a copy of what it got.
+TEST_F(Forms, PrintHandsATemporaryPdfInTmpdirToLp) {
+  TForm* Form = NewForm(60, 40);
+  const auto Dir = std::filesystem::current_path() / "test-output" / "print-lp";
+  std::filesystem::remove_all(Dir);
+  std::filesystem::create_directories(Dir / "bin");
+  std::filesystem::create_directories(Dir / "tmp");
+  const auto Lp = Dir / "bin" / "lp";
+  {
+    std::ofstream Script(Lp);
+    Script << "#!/bin/sh\necho \"$1\" > \"" << (Dir / "argument").string() << "\"\ncp \"$1\" \""
+           << (Dir / "printed.pdf").string() << "\"\n";
+  }
+  std::filesystem::permissions(Lp, std::filesystem::perms::owner_all);
+  {
+    ScopedEnv NoFile("VELSTUDIO_PRINT_FILE", "");
+    ScopedEnv Path("PATH", (Dir / "bin").string() + ":/usr/bin:/bin");
+    ScopedEnv Tmp("TMPDIR", (Dir / "tmp").string());
+    Form->Print();
+  }
+  std::string Argument;
+  std::getline(std::ifstream(Dir / "argument"), Argument);
+  EXPECT_EQ(std::filesystem::path(Argument).parent_path(), Dir / "tmp");
+  EXPECT_TRUE(std::filesystem::is_empty(Dir / "tmp")) << "the temporary file is removed";
+  std::ifstream In(Dir / "printed.pdf", std::ios::binary);
+  std::string Head(5, '\0');
+  In.read(Head.data(), 5);
+  EXPECT_EQ(Head, "%PDF-");
+}
+
 TEST_F(Forms, ModalLoopEndsWithTheResultSetInsideIt) {
   TForm* Dialog = new TForm(Application());
   Dialog->SetBounds(0, 0, 100, 60);

@@ -1,18 +1,13 @@
 #include "velstudio/platform/controls/forms.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "velstudio/platform/controls/printers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include <cairo-pdf.h>
 #include <cairo.h>
-
-extern char** environ;
 
 namespace vel::platform {
 
@@ -277,69 +272,9 @@ TBitmap* TCustomForm::GetFormImage() {
   return B;
 }
 
-namespace {
-
-void WritePdf(const std::string& FileName, TBitmap* Image) {
-  cairo_surface_t* Pdf = cairo_pdf_surface_create(FileName.c_str(), Image->Width(), Image->Height());
-  if (cairo_surface_status(Pdf) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(Pdf);
-    throw EPrinter("Cannot write the print file \"" + FileName + "\"");
-  }
-  cairo_t* Cr = cairo_create(Pdf);
-  cairo_set_source_surface(Cr, Image->Surface(), 0, 0);
-  cairo_paint(Cr);
-  cairo_show_page(Cr);
-  cairo_destroy(Cr);
-  cairo_surface_finish(Pdf);
-  const bool Ok = cairo_surface_status(Pdf) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(Pdf);
-  if (!Ok) throw EPrinter("Cannot write the print file \"" + FileName + "\"");
-}
-
-bool CommandExists(const char* Name) {
-  const char* Path = std::getenv("PATH");
-  if (!Path) return false;
-  std::string P(Path);
-  size_t Start = 0;
-  while (Start <= P.size()) {
-    const size_t End = P.find(':', Start);
-    const std::string Dir = P.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
-    if (!Dir.empty() && access((Dir + "/" + Name).c_str(), X_OK) == 0) return true;
-    if (End == std::string::npos) break;
-    Start = End + 1;
-  }
-  return false;
-}
-
-}  // namespace
-
 void TCustomForm::Print() {
   std::unique_ptr<TBitmap> Image(GetFormImage());
-  if (const char* Target = std::getenv("VELSTUDIO_PRINT_FILE"); Target && *Target) {
-    WritePdf(Target, Image.get());
-    return;
-  }
-  if (!CommandExists("lp"))
-    throw EPrinter("There is no printer: set VELSTUDIO_PRINT_FILE or install a print system (lp)");
-  char Temp[] = "/tmp/velstudio-print-XXXXXX";
-  const int Fd = mkstemp(Temp);
-  if (Fd < 0) throw EPrinter("Cannot create a temporary print file");
-  close(Fd);
-  try {
-    WritePdf(Temp, Image.get());
-    // The file name goes to lp as one argument, never through a shell.
-    char Lp[] = "lp";
-    char* Argv[] = {Lp, Temp, nullptr};
-    pid_t Pid;
-    if (posix_spawnp(&Pid, "lp", nullptr, nullptr, Argv, environ) != 0) throw EPrinter("Cannot start lp");
-    int Status = 0;
-    waitpid(Pid, &Status, 0);
-    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) throw EPrinter("lp could not print the form");
-  } catch (...) {
-    std::remove(Temp);
-    throw;
-  }
-  std::remove(Temp);
+  PrintImage(Image.get());
 }
 
 // ================================================================ THintWindow

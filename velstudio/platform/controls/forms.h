@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "velstudio/platform/controls/controls.h"
+#include "velstudio/platform/controls/printers.h"
 #include "velstudio/platform/gfx/bitmap.h"
 
 namespace vel::platform {
-
-VEL_DECLARE_EXCEPTION(EPrinter, Exception);
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 VEL_ENUM(TFormBorderStyle, "Forms", bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
