@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "velstudio/platform/rtl/class_registry.h"
 #include "velstudio/platform/rtl/sysutils.h"
 
 namespace vel {
@@ -15,15 +16,10 @@ TVelCompAttribEditor::TVelCompAttribEditor(TComponent* AComponent, IDesigner* AD
 
 namespace {
 
-struct TAttribEditorRecord {
-  TComponentClass ComponentClass;
-  TComponentEditorClass EditorClass;
-};
-
-// The registrations, the most recent first; kept for the life of the library.
-std::vector<TAttribEditorRecord>& AttribEditors() {
-  static std::vector<TAttribEditorRecord> Records;
-  return Records;
+// The registrations, kept for the life of the library.
+TClassRegistry<TComponentEditorClass>& AttribEditors() {
+  static TClassRegistry<TComponentEditorClass> Registry;
+  return Registry;
 }
 
 }  // namespace
@@ -32,22 +28,15 @@ void RegisterVelComponentAttribEditor(TComponentClass ComponentClass, TComponent
   if (!ComponentClass || !ComponentClass->InheritsFrom(TComponent::StaticClass()))
     throw EArgumentException("An attribute editor needs a component class");
   if (!EditorClass) throw EArgumentException("An attribute editor needs an editor class");
-  auto& Records = AttribEditors();
-  Records.insert(Records.begin(), TAttribEditorRecord{ComponentClass, EditorClass});
+  AttribEditors().Add(ComponentClass, EditorClass);
 }
 
 TInterfaceRef<IVelAttribEditor> GetVelComponentAttribEditor(TComponent* Component, IDesigner* Designer) {
   if (!Component) return nullptr;
-  TClass Best = TPersistent::StaticClass();
-  TComponentEditorClass EditorClass = nullptr;
-  for (const TAttribEditorRecord& Record : AttribEditors()) {
-    if (Component->InheritsFrom(Record.ComponentClass) && Record.ComponentClass != Best &&
-        Record.ComponentClass->InheritsFrom(Best)) {
-      Best = Record.ComponentClass;
-      EditorClass = Record.EditorClass;
-    }
-  }
-  if (!EditorClass) return nullptr;
+  // The most derived registered class wins; the latest registration wins a tie.
+  const TComponentEditorClass* Found = AttribEditors().Find(Component->ClassType());
+  if (!Found) return nullptr;
+  const TComponentEditorClass EditorClass = *Found;
   // Held as a component editor first, so that a wrong kind is freed when the cast fails.
   TInterfaceRef<IComponentEditor> Editor(static_cast<IComponentEditor*>(EditorClass->Create(Component, Designer)));
   auto* AttribEditor = dynamic_cast<TVelCompAttribEditor*>(Editor.Get());

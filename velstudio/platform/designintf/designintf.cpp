@@ -4,6 +4,7 @@
 
 #include "velstudio/platform/designintf/designintf_p.h"
 #include "velstudio/platform/designintf/propedit.h"
+#include "velstudio/platform/rtl/class_registry.h"
 
 namespace vel::platform {
 
@@ -124,14 +125,9 @@ void TDefaultEditor::Edit() {
 
 namespace {
 
-struct TComponentEditorRecord {
-  TComponentClass ComponentClass;
-  TComponentEditorClass EditorClass;
-};
-
-std::vector<TComponentEditorRecord>& ComponentEditors() {
-  static std::vector<TComponentEditorRecord> List;
-  return List;
+TClassRegistry<TComponentEditorClass>& ComponentEditors() {
+  static TClassRegistry<TComponentEditorClass> Registry;
+  return Registry;
 }
 
 void CheckComponentClass(TClass AClass, const char* What) {
@@ -145,19 +141,14 @@ void CheckComponentClass(TClass AClass, const char* What) {
 void RegisterComponentEditor(TComponentClass ComponentClass, TComponentEditorClass EditorClass) {
   CheckComponentClass(ComponentClass, "RegisterComponentEditor");
   if (!EditorClass) throw EArgumentException("RegisterComponentEditor: no editor class given");
-  ComponentEditors().push_back({ComponentClass, EditorClass});
+  ComponentEditors().Add(ComponentClass, EditorClass);
 }
 
 TInterfaceRef<IComponentEditor> GetComponentEditor(TComponent* Component, IDesigner* Designer) {
   if (!Component) return nullptr;
-  // The most derived fitting class wins; a later record for the same class replaces an earlier one.
-  const TComponentEditorRecord* Best = nullptr;
-  for (const TComponentEditorRecord& R : ComponentEditors()) {
-    if (!Component->InheritsFrom(R.ComponentClass)) continue;
-    if (!Best || R.ComponentClass->InheritsFrom(Best->ComponentClass)) Best = &R;
-  }
-  if (!Best) return nullptr;
-  return TInterfaceRef<IComponentEditor>(Best->EditorClass->Create(Component, Designer));
+  const TComponentEditorClass* EditorClass = ComponentEditors().Find(Component->ClassType());
+  if (!EditorClass) return nullptr;
+  return TInterfaceRef<IComponentEditor>((*EditorClass)->Create(Component, Designer));
 }
 
 // ============================================== palette pages and action categories

@@ -8,6 +8,7 @@
 #include "velstudio/platform/designintf/designintf_p.h"
 #include "velstudio/platform/designintf/dialogs.h"
 #include "velstudio/platform/gfx/graphics.h"
+#include "velstudio/platform/rtl/class_registry.h"
 #include "velstudio/platform/rtl/stringlist.h"
 
 namespace vel::platform {
@@ -608,20 +609,14 @@ namespace {
 
 struct TPropertyEditorRecord {
   PTypeInfo PropertyType;
-  TClass ComponentClass;
   std::string PropertyName;
   TPropertyEditorClass EditorClass;
 };
 
-std::vector<TPropertyEditorRecord>& PropertyEditors() {
-  static std::vector<TPropertyEditorRecord> List;
-  return List;
-}
-
-int ClassDepth(TClass C) {
-  int Depth = 0;
-  for (; C; C = C->ClassParent()) ++Depth;
-  return Depth;
+// Keyed by the component class the registration is for (none: any class).
+TClassRegistry<TPropertyEditorRecord>& PropertyEditors() {
+  static TClassRegistry<TPropertyEditorRecord> Registry;
+  return Registry;
 }
 
 bool TypeFits(PTypeInfo Registered, PTypeInfo Actual) {
@@ -709,23 +704,26 @@ void ListProperties(const std::vector<TSubject>& Subjects, TTypeKinds Kinds, IDe
 void RegisterPropertyEditor(PTypeInfo PropertyType, TClass ComponentClass, const std::string& PropertyName,
                             TPropertyEditorClass EditorClass) {
   if (!PropertyType) throw EArgumentException("RegisterPropertyEditor: no property type given");
-  PropertyEditors().push_back({PropertyType, ComponentClass, PropertyName, EditorClass});
+  PropertyEditors().Add(ComponentClass, {PropertyType, PropertyName, EditorClass});
 }
 
 TPropertyEditorClass GetEditorClass(PPropInfo PropInfo, TClass ObjectClass) {
   if (!PropInfo) return nullptr;
-  const TPropertyEditorRecord* Best = nullptr;
-  // Rank: component class depth, a property name, property class depth; a later record wins a tie.
-  auto Rank = [](const TPropertyEditorRecord& R) {
-    return std::make_tuple(R.ComponentClass ? ClassDepth(R.ComponentClass) : 0, R.PropertyName.empty() ? 0 : 1,
-                           R.PropertyType->Kind == tkClass ? ClassDepth(GetTypeData(R.PropertyType)->ClassType) : 0);
-  };
-  for (const TPropertyEditorRecord& R : PropertyEditors()) {
-    if (!TypeFits(R.PropertyType, PropInfo->PropType)) continue;
-    if (R.ComponentClass && !(ObjectClass && ObjectClass->InheritsFrom(R.ComponentClass))) continue;
-    if (!R.PropertyName.empty() && !SameText(R.PropertyName, PropInfo->Name)) continue;
-    if (!Best || Rank(R) >= Rank(*Best)) Best = &R;
-  }
+  // The most derived component class wins, then a registration for the property's
+  // name, then the most derived property class; a later registration wins a tie.
+  const TPropertyEditorRecord* Best = PropertyEditors().Find(
+      ObjectClass,
+      [&](const TPropertyEditorRecord& R) {
+        return TypeFits(R.PropertyType, PropInfo->PropType) &&
+               (R.PropertyName.empty() || SameText(R.PropertyName, PropInfo->Name));
+      },
+      [](const TPropertyEditorRecord& R) {
+        const int TypeDepth =
+            R.PropertyType->Kind == tkClass
+                ? TClassRegistry<TPropertyEditorRecord>::DepthOf(GetTypeData(R.PropertyType)->ClassType)
+                : 0;
+        return std::make_pair(R.PropertyName.empty() ? 0 : 1, TypeDepth);
+      });
   if (Best) return Best->EditorClass;
   return StandardEditorClass(PropInfo, ObjectClass);
 }
