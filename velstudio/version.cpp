@@ -1,0 +1,7 @@
+#include "velstudio/version.h"
+
+namespace vel {
+
+const char* LibraryVersion() { return VELSTUDIO_VERSION; }
+
+}  // namespace vel
