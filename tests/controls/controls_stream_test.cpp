@@ -10,6 +10,7 @@
 #include "support/window_fixture.h"
 #include "velstudio/platform/controls/extctrls.h"
 #include "velstudio/platform/controls/forms.h"
+#include "velstudio/platform/controls/menus.h"
 #include "velstudio/platform/controls/stdctrls.h"
 #include "velstudio/platform/rtl/filer.h"
 #include "velstudio/platform/rtl/objtext.h"
@@ -162,3 +163,55 @@ TEST(SharedTypeInfo, TheLibrarysPropertyTypesAreTheApplicationsRecords) {
     EXPECT_EQ(Info->PropType, C.Expected) << C.Prop;
   }
 }
+
+// The example of publishing in rtl/publish.h, as written there.
+namespace publish_example {
+class TMyButton : public TControl {
+  VEL_CLASS(TMyButton, TControl)
+  explicit TMyButton(TComponent* AOwner) : TControl(AOwner), FFont(new TFont) {}
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value) { FCaption = Value; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  bool IsColorStored() const { return FColor != clBtnFace; }
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  TPopupMenu* PopupMenu() const { return nullptr; }
+  void SetPopupMenu(TPopupMenu*) {}
+  TNotifyEvent OnClick;
+
+  VEL_PUBLISH(P) {
+    P.Property("Caption", &TMyButton::Caption, &TMyButton::SetCaption);
+    P.Property("Color", &TMyButton::Color, &TMyButton::SetColor).Default(clBtnFace).Stored(&TMyButton::IsColorStored);
+    P.Property("Font", &TMyButton::Font, &TMyButton::SetFont);
+    P.Property("Visible", &TMyButton::Visible, &TMyButton::SetVisible).Default(true);
+    P.Property("Enabled", &TMyButton::Enabled, &TMyButton::SetEnabled);
+    P.Property("PopupMenu", &TMyButton::PopupMenu, &TMyButton::SetPopupMenu);
+    P.Property("OnClick", &TMyButton::OnClick, &TMyButton::OnClick);
+  }
+
+ private:
+  std::string FCaption;
+  TColor FColor = clBtnFace;
+  std::unique_ptr<TFont> FFont;
+};
+VEL_IMPLEMENT_CLASS(TMyButton, "PublishExample");
+
+TEST(PublishExample, TheExampleOfThePublishingHeaderPublishesItsPropertiesInOrder) {
+  std::unique_ptr<TMyButton> B(new TMyButton(nullptr));
+  std::vector<std::string> Names;
+  for (PPropInfo P : GetPropList(B.get())) Names.push_back(P->Name);
+  // TControl's own published properties come first, then the class's in declaration order.
+  const std::vector<std::string> Own{"Caption", "Color", "Font", "Visible", "Enabled", "PopupMenu", "OnClick"};
+  ASSERT_GE(Names.size(), Own.size());
+  std::vector<std::string> Tail;
+  for (const std::string& N : Names)
+    if (std::find(Own.begin(), Own.end(), N) != Own.end()) Tail.push_back(N);
+  EXPECT_EQ(Tail, Own);
+  SetStrProp(B.get(), "Caption", "OK");
+  EXPECT_EQ(B->Caption(), "OK");
+  EXPECT_FALSE(IsStoredProp(B.get(), GetPropInfo(B.get(), "Color")));
+  B->SetColor(clRed);
+  EXPECT_TRUE(IsStoredProp(B.get(), GetPropInfo(B.get(), "Color")));
+}
+}  // namespace publish_example

@@ -1,7 +1,5 @@
-// The object inspector control.
-//
-// For now the inspector keeps the components it shows, its dirty flag and its
-// console center; the property grid comes later.
+// The object inspector control: it keeps the components it shows, its dirty
+// flag and its console center, and shows no property rows.
 #pragma once
 
 #include "velstudio/export.h"

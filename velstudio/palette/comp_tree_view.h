@@ -1,7 +1,5 @@
-// The component tree view.
-//
-// For now the tree view keeps its selection, its dirty flag and its console
-// center; the tree of the stage's components comes later.
+// The component tree view: it keeps its selection, its dirty flag and its
+// console center, and shows no tree.
 #pragma once
 
 #include "velstudio/export.h"

@@ -1,7 +1,5 @@
-// The component palette tool bar.
-//
-// For now the palette keeps the one armed class (the class of the pressed
-// button); the buttons, pages and glyphs come later.
+// The component palette tool bar: it keeps the one armed class (the class of
+// the pressed button) and shows no buttons.
 #pragma once
 
 #include "velstudio/export.h"

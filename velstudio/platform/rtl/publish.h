@@ -8,32 +8,32 @@
 //   class TMyButton : public TControl {
 //     VEL_CLASS(TMyButton, TControl)
 //     explicit TMyButton(TComponent* AOwner);
-//     int Left() const;          void SetLeft(int Value);
-//     const std::string& Caption() const;  void SetCaption(const std::string& Value);
-//     TColor Color() const;      void SetColor(TColor Value);
-//     TFont* Font() const;       void SetFont(TFont* Value);    // a sub-object
-//     bool Visible() const;      void SetVisible(bool Value);
-//     TCursor Cursor() const;    void SetCursor(TCursor Value);
-//     TPopupMenu* PopupMenu() const;  void SetPopupMenu(TPopupMenu* Value);  // a component reference
-//     TNotifyEvent OnClick;
+//     const std::string& Caption() const;
+//     void SetCaption(const std::string& Value);
+//     TColor Color() const;
+//     void SetColor(TColor Value);
 //     bool IsColorStored() const;
+//     TFont* Font() const;                          // a sub-object
+//     void SetFont(TFont* Value);
+//     TPopupMenu* PopupMenu() const;                // a component reference
+//     void SetPopupMenu(TPopupMenu* Value);
+//     TNotifyEvent OnClick;                         // an event field
 //
 //     VEL_PUBLISH(P) {
-//       P.Property("Left", &TMyButton::Left, &TMyButton::SetLeft);
-//       P.Property("Top", &TMyButton::Top, &TMyButton::SetTop);
-//       P.Property("Width", &TMyButton::Width, &TMyButton::SetWidth);
-//       P.Property("Height", &TMyButton::Height, &TMyButton::SetHeight);
 //       P.Property("Caption", &TMyButton::Caption, &TMyButton::SetCaption);
-//       P.Property("Color", &TMyButton::Color,
-//       &TMyButton::SetColor).Default(clBtnFace).Stored(&TMyButton::IsColorStored); P.Property("Font",
-//       &TMyButton::Font, &TMyButton::SetFont); P.Property("Visible", &TMyButton::Visible,
-//       &TMyButton::SetVisible).Default(true); P.Property("Enabled", &TMyButton::Enabled, &TMyButton::SetEnabled);   //
-//       no default: always stored P.Property("Cursor", &TMyButton::Cursor, &TMyButton::SetCursor).Default(crDefault);
-//       P.Property("Hint", &TMyButton::Hint, &TMyButton::SetHint);
+//       P.Property("Color", &TMyButton::Color, &TMyButton::SetColor)
+//           .Default(clBtnFace)
+//           .Stored(&TMyButton::IsColorStored);
+//       P.Property("Font", &TMyButton::Font, &TMyButton::SetFont);
+//       P.Property("Visible", &TMyButton::Visible, &TMyButton::SetVisible).Default(true);
+//       P.Property("Enabled", &TMyButton::Enabled, &TMyButton::SetEnabled);  // no default: always stored
 //       P.Property("PopupMenu", &TMyButton::PopupMenu, &TMyButton::SetPopupMenu);
-//       P.Property("OnClick", &TMyButton::OnClick, &TMyButton::OnClick);      // a field read and written directly
+//       P.Property("OnClick", &TMyButton::OnClick, &TMyButton::OnClick);  // read and written directly
 //     }
 //   };
+//
+// (Visible and Enabled are TControl's accessors: a class may publish what it
+// inherits.)
 //
 // The body may also live in the source file: `VEL_PUBLISH(P);` in the class and
 // `void TMyButton::VelPublish(TPublisher& P) { ... }` beside VEL_IMPLEMENT_CLASS.
