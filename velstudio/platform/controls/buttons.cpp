@@ -118,16 +118,12 @@ void TButtonControl::KeyUp(WORD& Key, TShiftState Shift) {
   }
 }
 
-void TButtonControl::Dispatch(TMessage& Message) {
-  if (Message.Msg == CM_DIALOGCHAR) {
-    if (IsAccel(std::uint32_t(Message.WParam), FText) && CanFocus()) {
-      SetFocus();
-      Click();
-      Message.Result = 1;
-    }
-    return;
+void TButtonControl::CMDialogChar(TMessage& Message) {
+  if (IsAccel(std::uint32_t(Message.WParam), FText) && CanFocus()) {
+    SetFocus();
+    Click();
+    Message.Result = 1;
   }
-  TCustomControl::Dispatch(Message);
 }
 
 void TButtonControl::CMEnabledChanged(TMessage& Message) {
@@ -174,26 +170,22 @@ void TButton::Click() {
   TButtonControl::Click();
 }
 
-void TButton::Dispatch(TMessage& Message) {
-  if (Message.Msg == CM_DIALOGKEY) {
-    const WORD Key = WORD(Message.WParam);
-    bool Answer = false;
-    if (Key == VK_RETURN) {
-      // Enter clicks the focused button, else the default one.
-      const TCustomForm* F = GetParentForm();
-      TWinControl* Active = F ? F->ActiveControl() : nullptr;
-      const bool OtherButtonFocused = Active != this && dynamic_cast<TButton*>(Active) && Active->Focused();
-      Answer = Focused() || (FDefault && !OtherButtonFocused);
-    } else if (Key == VK_ESCAPE) {
-      Answer = FCancel;
-    }
-    if (Answer && AncestorsEnabledAndVisible(this)) {
-      Click();
-      Message.Result = 1;
-    }
-    return;
+void TButton::CMDialogKey(TMessage& Message) {
+  const WORD Key = WORD(Message.WParam);
+  bool Answer = false;
+  if (Key == VK_RETURN) {
+    // Enter clicks the focused button, else the default one.
+    const TCustomForm* F = GetParentForm();
+    TWinControl* Active = F ? F->ActiveControl() : nullptr;
+    const bool OtherButtonFocused = Active != this && dynamic_cast<TButton*>(Active) && Active->Focused();
+    Answer = Focused() || (FDefault && !OtherButtonFocused);
+  } else if (Key == VK_ESCAPE) {
+    Answer = FCancel;
   }
-  TButtonControl::Dispatch(Message);
+  if (Answer && AncestorsEnabledAndVisible(this)) {
+    Click();
+    Message.Result = 1;
+  }
 }
 
 void TButton::Paint() {

@@ -383,11 +383,24 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_MOUSELEAVE:
       CMMouseLeave(Message);
       break;
+    case CM_DIALOGKEY:
+      CMDialogKey(Message);
+      break;
+    case CM_DIALOGCHAR:
+      CMDialogChar(Message);
+      break;
+    case WM_MOUSEWHEEL:
+      WMMouseWheel(Message);
+      break;
     default:
       DefaultHandler(Message);
       break;
   }
 }
+
+void TControl::CMDialogKey(TMessage& Message) { DefaultHandler(Message); }
+void TControl::CMDialogChar(TMessage& Message) { DefaultHandler(Message); }
+void TControl::WMMouseWheel(TMessage& Message) { DefaultHandler(Message); }
 
 void TControl::DefaultHandler(TMessage& Message) {
   // A control without a window answers its own right-button-up with its

@@ -203,7 +203,17 @@ class VEL_EXPORT TControl : public TComponent {
   bool IsColorStored() const { return !FParentColor; }
   bool IsFontStored() const { return !FParentFont; }
 
-  // Messages.
+  // Messages. How a control handles one:
+  // - a message of a fixed number has a virtual handler named after it
+  //   (WMMouseWheel, CMDialogKey), routed by the Dispatch of the class that
+  //   first knows it; a descendant overrides the handler and calls the
+  //   inherited one for the base behaviour. Dispatch is overridden only to
+  //   route a message that no ancestor routes, never to handle one;
+  // - WndProc is overridden only to see every message before it is routed
+  //   (to filter it, or for registered messages, whose numbers are known only
+  //   at run time);
+  // - another object watches a control's messages by hooking its window
+  //   procedure (MakeObjectInstance and SetWindowLong), never by subclassing.
   /// The object-level entry for messages; WndProc unless replaced.
   TEvent<TMessage&> WindowProc;
   /// Sends a message to WindowProc directly (no window procedure, no hook).
@@ -297,6 +307,9 @@ class VEL_EXPORT TControl : public TComponent {
   virtual void CMParentFontChanged(TMessage& Message);
   virtual void CMMouseEnter(TMessage& Message);
   virtual void CMMouseLeave(TMessage& Message);
+  virtual void CMDialogKey(TMessage& Message);
+  virtual void CMDialogChar(TMessage& Message);
+  virtual void WMMouseWheel(TMessage& Message);
 
   /// Mouse capture: a windowed control captures its window, a non-windowed one
   /// its parent's window (mouse messages are then passed on to it).

@@ -155,16 +155,20 @@ void TCustomForm::Release() {
 }
 
 void TCustomForm::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_CLOSE) {
-    WMClose(Message);
-    return;
+  switch (Message.Msg) {
+    case WM_CLOSE:
+      WMClose(Message);
+      break;
+    case CM_RELEASE:
+      CMRelease(Message);
+      break;
+    default:
+      TWinControl::Dispatch(Message);
+      break;
   }
-  if (Message.Msg == CM_RELEASE) {
-    delete this;
-    return;
-  }
-  TWinControl::Dispatch(Message);
 }
+
+void TCustomForm::CMRelease(TMessage&) { delete this; }
 
 void TCustomForm::WMClose(TMessage& Message) {
   Close();

@@ -98,7 +98,9 @@ class VEL_EXPORT TCustomForm : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   bool DialogKey(WORD& Key, TShiftState Shift) override;
   void CMVisibleChanged(TMessage& Message) override;
-  void WMClose(TMessage& Message);
+  // The form's own messages, routed by its Dispatch.
+  virtual void WMClose(TMessage& Message);
+  virtual void CMRelease(TMessage& Message);
   void Dispatch(TMessage& Message) override;
   virtual void DoShow();
   virtual void DoHide();

@@ -119,16 +119,12 @@ void TCustomLabel::Paint() {
   C->TextRect(T, FText, TextFormat());
 }
 
-void TCustomLabel::Dispatch(TMessage& Message) {
-  if (Message.Msg == CM_DIALOGCHAR) {
-    if (FFocusControl && FShowAccelChar && FEnabled && IsAccel(std::uint32_t(Message.WParam), FText) &&
-        FFocusControl->CanFocus()) {
-      FFocusControl->SetFocus();
-      Message.Result = 1;
-    }
-    return;
+void TCustomLabel::CMDialogChar(TMessage& Message) {
+  if (FFocusControl && FShowAccelChar && FEnabled && IsAccel(std::uint32_t(Message.WParam), FText) &&
+      FFocusControl->CanFocus()) {
+    FFocusControl->SetFocus();
+    Message.Result = 1;
   }
-  TGraphicControl::Dispatch(Message);
 }
 
 void TCustomLabel::CMTextChanged(TMessage& Message) {

@@ -66,14 +66,10 @@ void TCustomListBox::SetSorted(bool Value) {
   FItems->SetSorted(Value);
 }
 
-void TCustomListBox::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_MOUSEWHEEL) {
-    const int Notches = SHORT(HIWORD(Message.WParam)) / 120;
-    SetTopIndex(FTopIndex - 3 * Notches);
-    Message.Result = 1;
-    return;
-  }
-  TCustomControl::Dispatch(Message);
+void TCustomListBox::WMMouseWheel(TMessage& Message) {
+  const int Notches = SHORT(HIWORD(Message.WParam)) / 120;
+  SetTopIndex(FTopIndex - 3 * Notches);
+  Message.Result = 1;
 }
 
 void TCustomListBox::ItemsChanged(TObject*) {

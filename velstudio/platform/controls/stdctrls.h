@@ -68,7 +68,7 @@ class VEL_EXPORT TCustomLabel : public TGraphicControl {
   void Paint() override;
   void Loaded() override;
   /// An accelerator of the caption focuses FocusControl.
-  void Dispatch(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
   /// Resizes the label to its caption (keeping the right edge for right-aligned text).
   void AdjustBounds();
   TTextFormat TextFormat() const;
@@ -107,7 +107,7 @@ class VEL_EXPORT TButtonControl : public TCustomControl {
   void KeyUp(WORD& Key, TShiftState Shift) override;
   void CMEnabledChanged(TMessage& Message) override;
   /// An accelerator of the caption focuses and clicks the control.
-  void Dispatch(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
   /// The colour of the caption: clGrayText when disabled.
   TColor TextColor() const;
   /// Draws the caption (with its accelerator) in R and, when focused, a focus frame around it.
@@ -135,7 +135,7 @@ class VEL_EXPORT TButton : public TButtonControl {
 
  protected:
   void Paint() override;
-  void Dispatch(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
 
   bool FDefault = false;
   bool FCancel = false;
@@ -312,7 +312,7 @@ class VEL_EXPORT TTextControl : public TCustomControl {
   void WMSize(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   /// The wheel scrolls a multi-line text.
-  void Dispatch(TMessage& Message) override;
+  void WMMouseWheel(TMessage& Message) override;
 
   int FAnchor = 0;  // the fixed end of the selection
   int FCaret = 0;   // the moving end, where the caret is
@@ -404,7 +404,7 @@ class VEL_EXPORT TCustomListBox : public TCustomControl {
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
   /// The wheel scrolls the list.
-  void Dispatch(TMessage& Message) override;
+  void WMMouseWheel(TMessage& Message) override;
   void ItemsChanged(TObject* Sender);
   /// Selects an item because of input: scrolls it into view and fires OnClick.
   void SelectByUser(int Index);

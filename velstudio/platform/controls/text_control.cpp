@@ -497,17 +497,17 @@ void TTextControl::WMSize(TMessage& Message) {
   ScrollCaretIntoView();
 }
 
-void TTextControl::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_MOUSEWHEEL && FMultiLine) {
-    const int Notches = SHORT(HIWORD(Message.WParam)) / 120;
-    const int Rows = std::max(1, EditRect().Height() / LineHeight());
-    const int Lines = int(SplitLines().size());
-    FTopLine = std::clamp(FTopLine - 3 * Notches, 0, std::max(0, Lines - Rows));
-    Invalidate();
-    Message.Result = 1;
+void TTextControl::WMMouseWheel(TMessage& Message) {
+  if (!FMultiLine) {
+    TCustomControl::WMMouseWheel(Message);
     return;
   }
-  TCustomControl::Dispatch(Message);
+  const int Notches = SHORT(HIWORD(Message.WParam)) / 120;
+  const int Rows = std::max(1, EditRect().Height() / LineHeight());
+  const int Lines = int(SplitLines().size());
+  FTopLine = std::clamp(FTopLine - 3 * Notches, 0, std::max(0, Lines - Rows));
+  Invalidate();
+  Message.Result = 1;
 }
 
 void TTextControl::CMFontChanged(TMessage& Message) {
