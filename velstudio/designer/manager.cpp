@@ -492,9 +492,7 @@ void TVelDesignManager::RefreshSizers() {
   if (FSizerList->Count() > 0) {
     // A burst of move reports (one per control of an aligned or dragged
     // selection) refits once; the later ones find nothing changed.
-    if (FFitValid && FDesignStage && FDesignStage == FFitStage && FDesignStage->LayoutStamp() == FFitStamp &&
-        FSizerList->Generation() == FFitGeneration)
-      return;
+    if (FFit.Current(FDesignStage, FSizerList->Generation())) return;
     // The shortcut holds only where a sizer's bounds follow from its
     // control's alone: both directly on the stage.
     bool Direct = FDesignStage != nullptr;
@@ -503,10 +501,7 @@ void TVelDesignManager::RefreshSizers() {
         S->UpdateBounds();
         if (!S->Control() || S->Control()->Parent() != FDesignStage || S->Parent() != FDesignStage) Direct = false;
       }
-    FFitValid = Direct;
-    FFitStage = FDesignStage;
-    if (FDesignStage) FFitStamp = FDesignStage->LayoutStamp();
-    FFitGeneration = FSizerList->Generation();
+    FFit.Record(FDesignStage, FSizerList->Generation(), Direct);
   } else if (FStageSizer) {
     FStageSizer->UpdateBounds();
   }

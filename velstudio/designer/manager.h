@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "velstudio/designer/layout_fit.h"
 #include "velstudio/designer/messages.h"
 #include "velstudio/platform/controls/controls.h"
 #include "velstudio/platform/controls/menus.h"
@@ -215,10 +216,7 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   std::unique_ptr<platform::TComponentList> FPendingInserts;
   // What the sizers were last refitted to: while nothing inside the stage has
   // moved and the sizers are the same, a refit would change nothing.
-  bool FFitValid = false;
-  const platform::TWinControl* FFitStage = nullptr;
-  std::uint64_t FFitStamp = 0;
-  std::uint64_t FFitGeneration = 0;
+  TLayoutFit FFit;
 
   void ComponentInserted(platform::TComponent* AComponent);
   std::vector<platform::TComponent*> StageComponents() const;

@@ -678,36 +678,20 @@ void TVelSizerList::RemoveAllSizerAndCtrls() {
 }
 
 int TVelSizerList::GetControlIndex(const TComponent* Control) const {
-  if (!FShared && (!FControlIndexValid || FIndexedCount != Count())) BuildControlIndex();
-  if (!FShared && !FControlIndexAmbiguous) {
-    auto It = FControlIndex.find(Control);
-    if (It == FControlIndex.end()) return -1;
-    if (It->second < Count())
-      if (TVelSizer* S = GetSizers(It->second); S && S->Control() == Control) return It->second;
-    // Entries were exchanged or moved, which the list is not told of.
-    BuildControlIndex();
-    if (!FControlIndexAmbiguous) {
-      It = FControlIndex.find(Control);
-      return It == FControlIndex.end() ? -1 : It->second;
-    }
+  if (!FShared) {
+    return FControlIndex.Find(Control, Count(), [this](int I) -> std::optional<const TComponent*> {
+      if (TVelSizer* S = GetSizers(I)) return S->Control();
+      return std::nullopt;
+    });
   }
   for (int I = 0; I < Count(); ++I)
     if (TVelSizer* S = GetSizers(I); S && S->Control() == Control) return I;
   return -1;
 }
 
-void TVelSizerList::BuildControlIndex() const {
-  FControlIndex.clear();
-  FControlIndexAmbiguous = false;
-  for (int I = 0; I < Count(); ++I)
-    if (TVelSizer* S = GetSizers(I); S && !FControlIndex.emplace(S->Control(), I).second) FControlIndexAmbiguous = true;
-  FIndexedCount = Count();
-  FControlIndexValid = true;
-}
-
 void TVelSizerList::ControlsChanged() {
   ++FGeneration;
-  FControlIndexValid = false;
+  FControlIndex.Invalidate();
 }
 
 void TVelSizerList::Notify(void* Ptr, TListNotification Action) {
@@ -721,19 +705,17 @@ void TVelSizerList::Notify(void* Ptr, TListNotification Action) {
     ++S->FListEntries;
     S->FHolder = this;
     if (S->SizerMode() != smMulti) FNotMulti.insert(S);
-    // An entry appended to a list whose index is in step extends the index.
-    if (FControlIndexValid && Count() == FIndexedCount + 1 && Get(Count() - 1) == Ptr &&
-        FControlIndex.emplace(S->Control(), Count() - 1).second)
-      FIndexedCount = Count();
+    if (Get(Count() - 1) == Ptr)
+      FControlIndex.Appended(S->Control(), Count());
     else
-      FControlIndexValid = false;
+      FControlIndex.Invalidate();
   } else {
     if (S->FListEntries > 0) --S->FListEntries;
     if (S->FListEntries == 0 || FShared) {
       if (S->FHolder == this) S->FHolder = nullptr;
       FNotMulti.erase(S);
     }
-    FControlIndexValid = false;
+    FControlIndex.Invalidate();
   }
   TList::Notify(Ptr, Action);
 }

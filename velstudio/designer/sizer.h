@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "velstudio/designer/entry_index.h"
 #include "velstudio/designer/messages.h"
 #include "velstudio/platform/controls/controls.h"
 #include "velstudio/platform/rtl/list.h"
@@ -184,17 +185,13 @@ class VEL_EXPORT TVelSizerList : public platform::TList {
   // longer told of every change of its sizers and trusts none of its shortcuts.
   bool FShared = false;
   // The first entry of each control (sizers without one under none), so that
-  // a lookup need not walk the list; rebuilt when it may be out of step.
-  mutable std::unordered_map<const platform::TComponent*, int> FControlIndex;
-  mutable bool FControlIndexValid = false;
-  mutable bool FControlIndexAmbiguous = false;  // a control has several entries
-  mutable int FIndexedCount = 0;
+  // a lookup need not walk the list.
+  mutable TFirstEntryIndex<const platform::TComponent*> FControlIndex;
   // The listed sizers whose mode is not smMulti, so that a mode update of a
   // long list need not visit every sizer.
   std::unordered_set<TVelSizer*> FNotMulti;
   /// Removes empty entries and shrinks the capacity to the count.
   void PackTight();
-  void BuildControlIndex() const;
   void ControlsChanged();
 };
 
