@@ -379,6 +379,8 @@ class VEL_EXPORT TWinControl : public TControl {
   void ScaleBy(int M, int D);
   /// Changes whenever a control inside this one, at any depth, changes its
   /// bounds or its parent: an unchanged value means nothing inside has moved.
+  /// Reading it is O(1); keeping it costs each such change one walk up the
+  /// changed control's ancestors, O(depth).
   std::uint64_t LayoutStamp() const { return FLayoutStamp; }
   void ChangeScale(int M, int D) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
