@@ -76,6 +76,7 @@ TEST_F(TransCache, LookupsIgnoreTheCaseOfAsciiLettersOnly) {
   Cache.AddItem("PROPNAME", "TAlign", "Align", "对齐");
   Cache.AddItem("EVENT", "", "OnClick", "单击");
   Cache.AddItem("ENUM", "TAlign", "alTop", "Über");
+  Cache.AddItem("CLASSVALUE", "TLongTypeName", "Long_Identifier[1]@end", "Ärger");
   const struct {
     const char* Kind;
     const char* TypeName;
@@ -95,6 +96,15 @@ TEST_F(TransCache, LookupsIgnoreTheCaseOfAsciiLettersOnly) {
       {"ENUM", "TAlign", "über", -1, -1},            // only ASCII letters fold
       {"ENUM", "TAlign", "ÜBER", -1, 3},
       {"ENUM", "TAlign", "alClient ", -1, -1},
+      // Texts longer than a machine word, with differences in each part.
+      {"CLASSVALUE", "TLongTypeName", "Long_Identifier[1]@end", 4, -1},
+      {"classvalue", "tlongtypename", "LONG_IDENTIFIER[1]@END", 4, -1},
+      {"CLASSVALUE", "TLongTypeName", "Long_Identifier{1}@end", -1, -1},  // "[" and "{" are no letters
+      {"CLASSVALUE", "TLongTypeName", "Long_Identifier[1]`end", -1, -1},
+      {"CLASSVALUE", "TLongTypeName", "Long_Identifier[2]@end", -1, -1},
+      {"CLASSVALUE", "TLongTypeName", "Long_identifieR[1]@enD", 4, -1},
+      {"CLASSVALUE", "TLongTypeName", "äRGER", -1, -1},
+      {"CLASSVALUE", "TLongTypeName", "ÄRGER", -1, 4},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(Cache.LocateIdent(C.Kind, C.TypeName, C.Text, false), C.ByIdent) << C.Kind << " " << C.Text;

@@ -1,6 +1,7 @@
 #include "velstudio/translation/trans_cache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -17,6 +18,36 @@ namespace {
 std::string_view KeywordOf(TTransTypeKind Kind) {
   const auto I = static_cast<std::size_t>(Kind);
   return I < TransTypeKindStrs.size() ? TransTypeKindStrs[I] : std::string_view();
+}
+
+inline bool SameAsciiChar(char A, char B) {
+  if (A == B) return true;
+  const char UA = (A >= 'a' && A <= 'z') ? char(A - 32) : A;
+  const char UB = (B >= 'a' && B <= 'z') ? char(B - 32) : B;
+  return UA == UB;
+}
+
+// SameText for the lookup loop, eight bytes at a time: two words that differ
+// in more than the bits that tell the case of a letter apart (0x20) cannot be
+// the same text, which settles nearly every entry that does not match; only
+// words that differ in those bits alone are compared letter by letter.
+inline bool SameAsciiText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  constexpr std::uint64_t CaseBits = 0x2020202020202020u;
+  std::size_t I = 0;
+  for (; I + 8 <= A.size(); I += 8) {
+    std::uint64_t X, Y;
+    std::memcpy(&X, A.data() + I, 8);
+    std::memcpy(&Y, B.data() + I, 8);
+    const std::uint64_t D = X ^ Y;
+    if (D == 0) continue;
+    if (D & ~CaseBits) return false;
+    for (std::size_t J = I; J < I + 8; ++J)
+      if (!SameAsciiChar(A[J], B[J])) return false;
+  }
+  for (; I < A.size(); ++I)
+    if (!SameAsciiChar(A[I], B[I])) return false;
+  return true;
 }
 
 }  // namespace
@@ -52,7 +83,8 @@ int TVelTransCache::Locate(std::string_view TranTypeKind, std::string_view TypeN
     if (!Item) continue;
     // The identifier or label tells most entries apart, so it goes first.
     const std::string& Value = Field == TMatchField::Ident ? Item->Ident : Item->CnLabel;
-    if (SameText(Value, Text) && SameText(Item->TypeName, TypeName) && SameText(Item->TranTypeKind, TranTypeKind)) {
+    if (SameAsciiText(Value, Text) && SameAsciiText(Item->TypeName, TypeName) &&
+        SameAsciiText(Item->TranTypeKind, TranTypeKind)) {
       if (IncFrequency) ++Item->Frequency;
       return int(I);
     }
