@@ -1,4 +1,7 @@
-// Translation of identifiers into display texts.
+// Translation of identifiers into display texts: the kinds of identifiers,
+// the translation cache and the display texts of components.
 #pragma once
 
+#include "velstudio/translation/trans_cache.h"
+#include "velstudio/translation/trans_types.h"
 #include "velstudio/translation/trans_utils.h"
