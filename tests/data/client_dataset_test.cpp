@@ -212,6 +212,25 @@ TEST_F(ClientDataSet, LocateKeepsUpWithRowsAppendedAndEdited) {
   EXPECT_TRUE(D.Locate(Keys, {"ENUM", "TAlign", "alTop"}, NoCase));
   EXPECT_EQ(D.FieldByName("CnLabel")->AsString(), "顶端") << "an appended duplicate does not displace the first";
 
+  // Many more rows, each key twice: the index grows and still answers with the first.
+  for (int Copy = 0; Copy < 2; ++Copy)
+    for (int I = 0; I < 50; ++I) {
+      D.Append();
+      D.FieldByName("TranTypeKind")->SetAsString("SET");
+      D.FieldByName("TypeName")->SetAsString("TSet");
+      D.FieldByName("Indent")->SetAsString("v" + std::to_string(I));
+      D.FieldByName("CnLabel")->SetAsString(std::to_string(Copy));
+      D.Post();
+    }
+  for (int I = 0; I < 50; ++I) {
+    ASSERT_TRUE(D.Locate(Keys, {"set", "tset", "V" + std::to_string(I)}, NoCase)) << I;
+    EXPECT_EQ(D.RecNo(), 9 + I);
+    EXPECT_EQ(D.FieldByName("CnLabel")->AsString(), "0");
+  }
+  EXPECT_TRUE(D.Locate(Keys, {"ENUM", "TAlign", "alTop"}, NoCase));
+  EXPECT_EQ(D.RecNo(), 2);
+  EXPECT_FALSE(D.Locate(Keys, {"SET", "TSet", "v50"}, NoCase));
+
   // Editing the first row's key: the old key now finds the next row that has it.
   D.Edit();
   D.FieldByName("Indent")->SetAsString("alLeft");

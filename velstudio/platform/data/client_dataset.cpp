@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <unordered_map>
 
 #include "velstudio/platform/data/data_packet_p.h"
 #include "velstudio/platform/rtl/publish.h"
@@ -88,42 +88,100 @@ void ReplaceFile(const std::string& Name, const std::string& Data) {
 // ------------------------------------------------------------------ key index
 
 /// The first row of each key of one set of key fields, compared exactly or
-/// without regard to ASCII case.
+/// without regard to ASCII case: an open-addressing hash table of row numbers
+/// over the dataset's own cells, so building it copies no text.
 class TClientDataSet::TKeyIndex {
  public:
-  TKeyIndex(std::vector<int> AFields, bool ANoCase) : Fields(std::move(AFields)), NoCase(ANoCase) {}
+  TKeyIndex(const std::vector<std::string>& ACells, int AFieldCount, std::vector<int> AFields, bool ANoCase)
+      : Fields(std::move(AFields)), NoCase(ANoCase), Cells(ACells), FieldCount(AFieldCount) {}
 
-  /// Adds row Row of Cells (FieldCount texts a row) unless an earlier row has its key.
-  void Add(const std::vector<std::string>& Cells, int FieldCount, int Row) {
-    std::string Key;
-    for (int F : Fields) AppendKey(Key, Cells[std::size_t(Row) * FieldCount + F]);
-    First.try_emplace(std::move(Key), Row);
+  /// Room for Rows keys without growing.
+  void Reserve(int Rows) {
+    std::size_t Size = 16;
+    while (Size < 2 * std::size_t(Rows)) Size *= 2;
+    Slots.assign(Size, 0);
+    Count = 0;
   }
 
+  /// Adds row Row unless an earlier row has its key.
+  void Add(int Row) {
+    if (2 * (Count + 1) > Slots.size()) Grow();
+    Insert(Row);
+  }
+
+  /// The first row whose key fields hold Values, or -1.
   int Find(const std::vector<std::string>& Values) const {
-    Probe.clear();
-    for (const std::string& V : Values) AppendKey(Probe, V);
-    const auto It = First.find(Probe);
-    return It == First.end() ? -1 : It->second;
+    if (Slots.empty()) return -1;
+    std::uint64_t H = Seed;
+    for (const std::string& V : Values) H = HashText(H, V);
+    for (std::size_t S = Mix(H) & (Slots.size() - 1);; S = (S + 1) & (Slots.size() - 1)) {
+      const int Row = Slots[S] - 1;
+      if (Row < 0) return -1;
+      bool Same = true;
+      for (std::size_t K = 0; K < Fields.size() && Same; ++K) Same = Equal(Cell(Row, Fields[K]), Values[K]);
+      if (Same) return Row;
+    }
   }
 
   const std::vector<int> Fields;
   const bool NoCase;
 
  private:
-  // Each value with its length before it, so that no two keys run together.
-  void AppendKey(std::string& Key, const std::string& Value) const {
-    const std::uint32_t Len = std::uint32_t(Value.size());
-    Key.append(reinterpret_cast<const char*>(&Len), sizeof Len);
-    if (!NoCase) {
-      Key += Value;
-      return;
+  static constexpr std::uint64_t Seed = 14695981039346656037ull;  // FNV-1a
+  static constexpr std::uint64_t Prime = 1099511628211ull;
+
+  static char Fold(char C) { return C >= 'A' && C <= 'Z' ? char(C + ('a' - 'A')) : C; }
+  // Each text ends with a byte no UTF-8 text holds, so that no two keys run together.
+  std::uint64_t HashText(std::uint64_t H, std::string_view S) const {
+    for (char C : S) H = (H ^ static_cast<unsigned char>(NoCase ? Fold(C) : C)) * Prime;
+    return (H ^ 0xFF) * Prime;
+  }
+  static std::size_t Mix(std::uint64_t H) {
+    H ^= H >> 33;
+    H *= 0xff51afd7ed558ccdull;
+    H ^= H >> 33;
+    return std::size_t(H);
+  }
+  bool Equal(std::string_view A, std::string_view B) const {
+    if (A.size() != B.size()) return false;
+    if (!NoCase) return A == B;
+    for (std::size_t I = 0; I < A.size(); ++I)
+      if (Fold(A[I]) != Fold(B[I])) return false;
+    return true;
+  }
+  const std::string& Cell(int Row, int Field) const { return Cells[std::size_t(Row) * FieldCount + Field]; }
+
+  void Insert(int Row) {
+    std::uint64_t H = Seed;
+    for (int F : Fields) H = HashText(H, Cell(Row, F));
+    for (std::size_t S = Mix(H) & (Slots.size() - 1);; S = (S + 1) & (Slots.size() - 1)) {
+      const int Other = Slots[S] - 1;
+      if (Other < 0) {
+        Slots[S] = Row + 1;
+        ++Count;
+        return;
+      }
+      bool Same = true;
+      for (int F : Fields) Same = Same && Equal(Cell(Other, F), Cell(Row, F));
+      if (Same) return;  // an earlier row has this key
     }
-    for (char C : Value) Key.push_back(C >= 'A' && C <= 'Z' ? char(C + ('a' - 'A')) : C);
+  }
+  // Doubles the table (at least 16 slots) and puts the rows back, first first.
+  void Grow() {
+    std::vector<int> Old = std::move(Slots);
+    Slots.assign(std::max<std::size_t>(16, Old.size() * 2), 0);
+    Count = 0;
+    std::vector<int> Rows;
+    for (int R : Old)
+      if (R > 0) Rows.push_back(R - 1);
+    std::sort(Rows.begin(), Rows.end());
+    for (int R : Rows) Insert(R);
   }
 
-  std::unordered_map<std::string, int> First;
-  mutable std::string Probe;
+  const std::vector<std::string>& Cells;
+  const int FieldCount;
+  std::vector<int> Slots;  // row + 1 of the first row of each key; 0 is free
+  std::size_t Count = 0;
 };
 
 // ------------------------------------------------------------- TClientDataSet
@@ -165,7 +223,7 @@ void TClientDataSet::InternalPost(int Row, const std::vector<std::string>& Value
     FCells.insert(FCells.end(), Values.begin(), Values.end());
     ++FRecordCount;
     // Later rows never displace an earlier row's key, so the indexes stay true.
-    for (auto& Index : FIndexes) Index->Add(FCells, N, FRecordCount - 1);
+    for (auto& Index : FIndexes) Index->Add(FRecordCount - 1);
   } else {
     std::copy(Values.begin(), Values.end(), FCells.begin() + std::ptrdiff_t(Row) * N);
     FIndexes.clear();
@@ -178,8 +236,9 @@ int TClientDataSet::LocateRecord(const std::vector<int>& Fields, const std::vect
   const bool NoCase = Options.Contains(loCaseInsensitive);
   for (const auto& Index : FIndexes)
     if (Index->NoCase == NoCase && Index->Fields == Fields) return Index->Find(Values);
-  auto Index = std::make_unique<TKeyIndex>(Fields, NoCase);
-  for (int Row = 0; Row < FRecordCount; ++Row) Index->Add(FCells, FieldCount(), Row);
+  auto Index = std::make_unique<TKeyIndex>(FCells, FieldCount(), Fields, NoCase);
+  Index->Reserve(FRecordCount);
+  for (int Row = 0; Row < FRecordCount; ++Row) Index->Add(Row);
   FIndexes.push_back(std::move(Index));
   return FIndexes.back()->Find(Values);
 }

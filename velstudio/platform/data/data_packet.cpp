@@ -113,13 +113,14 @@ bool IsUtf8(std::string_view S, bool XmlChars) {
   return true;
 }
 
-/// An XML name without a namespace colon: a letter, "_" or a non-ASCII
-/// character first, then also digits, "-" and ".".
-bool IsXmlName(std::string_view S) {
+/// An XML name: a letter, "_" or a non-ASCII character first, then also
+/// digits, "-" and "."; a colon only when AllowColon.
+bool IsXmlName(std::string_view S, bool AllowColon = false) {
   if (S.empty() || !IsUtf8(S, true)) return false;
   for (std::size_t I = 0; I < S.size(); ++I) {
     const unsigned char C = S[I];
-    const bool Start = (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_' || C >= 0x80;
+    const bool Start =
+        (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_' || C >= 0x80 || (AllowColon && C == ':');
     const bool Other = (C >= '0' && C <= '9') || C == '-' || C == '.';
     if (!(Start || (I > 0 && Other))) return false;
   }
@@ -176,16 +177,19 @@ int ParseCount(std::string_view Text, int Default) {
   return Value;
 }
 
-/// Whether Attributes holds one named Name (exactly: XML names are case-sensitive).
-bool HasAttribute(const TPacketAttributes& Attributes, const char* Name) {
-  for (const auto& A : Attributes)
-    if (A.first == Name) return true;
-  return false;
+/// Whether A, an attribute the table does not interpret, is kept to be written
+/// back: not when Attributes holds one of its name already (XML names are
+/// case-sensitive), nor when it could not be written as a valid attribute.
+bool KeepAttribute(const TPacketAttributes& Attributes, pugi::xml_attribute A) {
+  if (!IsXmlName(A.name(), true) || !IsXmlText(A.value())) return false;
+  for (const auto& Other : Attributes)
+    if (Other.first == A.name()) return false;
+  return true;
 }
 
 TPacketField ReadField(pugi::xml_node Node, int Number, const std::string& Source) {
   TPacketField F;
-  bool HasName = false;
+  bool HasName = false, HasType = false, HasSubType = false;
   std::string FieldType = "string", SubType;
   for (pugi::xml_attribute A = Node.first_attribute(); A; A = A.next_attribute()) {
     if (SameText(A.name(), "attrname")) {
@@ -193,9 +197,16 @@ TPacketField ReadField(pugi::xml_node Node, int Number, const std::string& Sourc
       HasName = true;
     } else if (SameText(A.name(), "WIDTH")) {
       F.Size = std::max(0, ParseCount(A.value(), 0));
-    } else if (!HasAttribute(F.Attributes, A.name())) {
-      if (SameText(A.name(), "fieldtype")) FieldType = A.value();
-      if (SameText(A.name(), "SUBTYPE")) SubType = A.value();
+    } else if (KeepAttribute(F.Attributes, A)) {
+      // The first of several spellings counts, as the writer writes it first.
+      if (SameText(A.name(), "fieldtype") && !HasType) {
+        FieldType = A.value();
+        HasType = true;
+      }
+      if (SameText(A.name(), "SUBTYPE") && !HasSubType) {
+        SubType = A.value();
+        HasSubType = true;
+      }
       F.Attributes.emplace_back(A.name(), A.value());
     }
   }
@@ -236,7 +247,7 @@ TDataPacket ReadDataPacket(std::string Data, const std::string& Source) {
   if (N == 0) Fail(Source, "the data packet defines no field");
 
   for (pugi::xml_attribute A : Child(MetaData, "PARAMS").attributes())
-    if (!SameText(A.name(), "CHANGE_LOG") && !HasAttribute(Packet.Params, A.name()))
+    if (!SameText(A.name(), "CHANGE_LOG") && KeepAttribute(Packet.Params, A))
       Packet.Params.emplace_back(A.name(), A.value());
 
   // A row's attributes usually come in field order, so each is first tried
@@ -353,7 +364,7 @@ std::string WriteDataPacket(const std::vector<TPacketField>& Fields, const TPack
     std::string FieldType;
     const std::pair<std::string, std::string>* TypeAttr = nullptr;
     for (const auto& A : Field.Attributes)
-      if (SameText(A.first, "fieldtype")) TypeAttr = &A;
+      if (SameText(A.first, "fieldtype") && TypeAttr == nullptr) TypeAttr = &A;
     if (TypeAttr != nullptr) {
       Node.append_attribute(TypeAttr->first.c_str()) = TypeAttr->second.c_str();
       FieldType = TypeAttr->second;
