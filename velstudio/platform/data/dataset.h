@@ -116,7 +116,8 @@ class VEL_EXPORT TDataSet : public TComponent {
   /// Posts a pending edit.
   void CheckBrowseMode();
 
-  /// The text of field Index in the current row (or in the edit buffer).
+  /// The text of field Index in the current row (or in the edit buffer); the
+  /// reference holds until the dataset next changes.
   const std::string& FieldText(int Index) const;
   /// Sets the text of field Index in the edit buffer (EDatabaseError while browsing).
   void SetFieldText(int Index, std::string Value);

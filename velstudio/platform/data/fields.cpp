@@ -114,7 +114,9 @@ TField::TField(TDataSet* ADataSet, const TFieldDef& Def, int AIndex)
       FSize(Def.Size()),
       FIndex(AIndex) {}
 
-const std::string& TField::AsString() const { return FDataSet->FieldText(FIndex); }
+std::string TField::AsString() const { return FDataSet->FieldText(FIndex); }
+
+bool TField::IsNull() const { return FDataSet->FieldText(FIndex).empty(); }
 
 void TField::SetAsString(const std::string& Value) { FDataSet->SetFieldText(FIndex, Value); }
 

@@ -157,12 +157,12 @@ class VEL_EXPORT TField : public TComponent {
 
   /// The text of this field in the current row (in the edit buffer while the
   /// dataset edits or inserts a row); empty when there is no current row.
-  const std::string& AsString() const;
+  std::string AsString() const;
   /// Sets the text in the edit buffer; EDatabaseError unless the dataset is
   /// editing or inserting a row. A string value longer than Size is kept whole.
   void SetAsString(const std::string& Value);
   /// An empty value: the packet stores none for it.
-  bool IsNull() const { return AsString().empty(); }
+  bool IsNull() const;
   void Clear() { SetAsString(std::string()); }
 
  private:
