@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (the fuzz preset, with clang) and runs each for a bounded time (default 20 seconds):
 # the stream reader from the seed images in fuzz/seeds, the text parser from
-# the texts in fuzz/text_seeds. New inputs go to scratch corpora, so the seeds
-# stay as committed; a crash leaves its input in build/fuzz/fuzz/ and fails the run.
+# the texts in fuzz/text_seeds, the data-packet reader from the tables in
+# fuzz/packet_seeds with the tokens of fuzz/packet.dict. New inputs go to
+# scratch corpora, so the seeds stay as committed; a crash leaves its input in
+# build/fuzz/fuzz/ and fails the run.
 #
 #   fuzz/run.sh [SECONDS]
 set -euo pipefail
@@ -13,10 +15,10 @@ cmake --build --preset fuzz
 out=build/fuzz/fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-for pair in reader_fuzzer:fuzz/seeds text_fuzzer:fuzz/text_seeds; do
-  target=${pair%%:*}
+for entry in reader_fuzzer:fuzz/seeds text_fuzzer:fuzz/text_seeds packet_fuzzer:fuzz/packet_seeds:fuzz/packet.dict; do
+  IFS=: read -r target seeds dict <<<"$entry"
   mkdir -p "$corpus/$target"
   echo "=== $target for $seconds s"
   "$out/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=4096 \
-    -artifact_prefix="$out/$target-" -print_final_stats=1 "$corpus/$target" "${pair#*:}"
+    ${dict:+-dict="$dict"} -artifact_prefix="$out/$target-" -print_final_stats=1 "$corpus/$target" "$seeds"
 done
