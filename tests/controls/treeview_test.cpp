@@ -404,6 +404,15 @@ TEST_F(TreeView, ErrorInEditReachesTheApplicationAndTheTreeGoesOn) {
   EXPECT_EQ(Tree->Selected()->Text(), "1bad") << "the node keeps the typed text";
   Key(VK_UP);
   EXPECT_EQ(Tree->Selected(), Node("A3"));
+  // Collapsing the parent of the node being edited commits the edit first.
+  ClickNode(Node("A2"));
+  Key(VK_F1 + 1);
+  Type(U"Two");
+  Node("A")->Collapse(false);
+  EXPECT_FALSE(Tree->IsEditing());
+  EXPECT_NE(Node("Two"), nullptr);
+  Node("A")->Expand(false);
+  Key(VK_DOWN);
   // Deleting the node being edited ends the edit without a commit.
   Key(VK_F1 + 1);
   ASSERT_TRUE(Tree->IsEditing());

@@ -391,6 +391,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, RebuildInsideHandlers,
                                            TRebuildCase{"NoneInKeyEvent", 0, 3, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+TEST_F(ValueListEditor, StringsChangedByTheirOwnOnChangeWhileTypingAreFollowed) {
+  Make({"A=1", "B=2", "C=3"});
+  // An application that keeps a summary row up to date as values change.
+  Grid->Strings()->OnChange = [this](TObject*) {
+    TValueListStrings* S = Grid->Strings();
+    const std::string Sum = "Sum=" + S->ValueFromIndex(0) + S->ValueFromIndex(1) + S->ValueFromIndex(2);
+    if (S->Count() == 3)
+      S->Add(Sum);
+    else if (S->Get(3) != Sum)
+      S->Put(3, Sum);
+  };
+  ClickCell(1, 1);
+  Type(U"7");
+  EXPECT_EQ(Grid->Strings()->Get(1), "B=7");
+  EXPECT_EQ(Grid->Strings()->Count(), 4);
+  EXPECT_EQ(Grid->RowCount(), 4) << "the grid follows rows added by the handler";
+  EXPECT_EQ(Grid->Strings()->Get(3), "Sum=173");
+  Type(U"8");
+  EXPECT_EQ(Grid->Strings()->Get(3), "Sum=1783");
+  EXPECT_EQ(Editor()->Text(), "78") << "what is being typed stays";
+  Key(VK_END, {ssCtrl});
+  EXPECT_EQ(Grid->Row(), 3);
+  Grid->Strings()->OnChange = nullptr;
+}
+
 // ------------------------------------------------------- rows and item props
 
 TEST_F(ValueListEditor, RowsKeepTheirObjectsAndItemPropertiesThroughEdits) {

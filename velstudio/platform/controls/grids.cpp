@@ -820,7 +820,6 @@ void TCustomGrid::WMLButtonDown(TMessage& Message) {
   FLastClickTime = GetTickCount();
   FLastClickPos = ClientToScreen(P);
   if (!Focused() && !(FEditor && FEditor->Focused()) && CanFocus()) SetFocus();
-  if (FDestroying) return;
   if (FOptions.Contains(goColSizing)) {
     const int C = SizingColAt(P);
     if (C >= 0) {

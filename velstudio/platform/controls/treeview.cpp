@@ -116,6 +116,13 @@ void TTreeNode::SetExpanded(bool Value) {
     T->Expand(this);
   } else {
     if (!T->CanCollapse(this)) return;
+    // A node being edited that the collapse hides ends its edit first.
+    for (const TTreeNode* N = T->FEditNode ? T->FEditNode->FParent : nullptr; N; N = N->FParent)
+      if (N == this) {
+        T->EndEditing(false);
+        break;
+      }
+    if (FExpanded == false) return;  // the edit's handler may have collapsed it already
     FExpanded = false;
     T->RowsChanged();
     T->Collapse(this);
@@ -971,6 +978,20 @@ void TCustomTreeView::LayoutChildren() {
   const bool V = FVertBar->Visible(), H = FHorzBar->Visible();
   FVertBar->SetBounds(FWidth - ScrollBarSize, 0, ScrollBarSize, FHeight - (H ? ScrollBarSize : 0));
   FHorzBar->SetBounds(0, FHeight - ScrollBarSize, FWidth - (V ? ScrollBarSize : 0), ScrollBarSize);
+  if (FEditNode && FEditor) PlaceEditor();
+}
+
+void TCustomTreeView::PlaceEditor() {
+  // Over the node's text, a little wider than it, inside the rows' area.
+  UpdateRows();
+  const int Row = FEditNode->FVisIndex;
+  if (Row < 0 || Row >= int(FRows.size()) || FRows[size_t(Row)] != FEditNode) return;
+  const int IH = ItemHeight();
+  const int Top = (Row - FTopIndex) * IH;
+  const int Left = TextLeft(FEditNode) - FScrollX - TextPadding - 1;
+  const int Width = std::max(TextWidth(FEditNode) + 3 * TextPadding + 24, 60);
+  const TRect R = Intersect(Rect(Left, Top, Left + Width, Top + IH), RowArea());
+  FEditor->SetBounds(R.Left, R.Top, R.Width(), R.Height());
 }
 
 void TCustomTreeView::ScrollBarScroll(TObject* Sender, TScrollCode Code, int& Pos) {
@@ -1100,14 +1121,8 @@ bool TCustomTreeView::BeginEdit(TTreeNode* Node) {
     FEditor->SetParent(this);
   }
   FEditNode = Node;
-  const TRect Area = RowArea();
-  const int IH = ItemHeight();
-  const int Top = (Node->FVisIndex - FTopIndex) * IH;
-  const int Left = TextLeft(Node) - FScrollX - TextPadding - 1;
-  const int Width = std::max(TextWidth(Node) + 3 * TextPadding + 24, 60);
-  const TRect R = Intersect(Rect(Left, Top, Left + Width, Top + IH), Area);
   FEditor->SetText(Node->FText);
-  FEditor->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  PlaceEditor();
   FEditor->SetVisible(true);
   FEditor->SetFocus();
   FEditor->SelectAll();
@@ -1169,7 +1184,6 @@ void TCustomTreeView::WMLButtonDown(TMessage& Message) {
   const bool WasFocused = Focused();
   CancelPendingEdit();
   if (!WasFocused && CanFocus()) SetFocus();  // ends an edit under way, which may rebuild the nodes
-  if (FDestroying) return;
   const THitTests H = GetHitTestInfoAt(P.X, P.Y);
   TTreeNode* Node = GetNodeAt(P.X, P.Y);
   if (Node && H.Contains(htOnButton)) {
@@ -1187,8 +1201,6 @@ void TCustomTreeView::WMLButtonDown(TMessage& Message) {
   }
   TCustomControl::WMLButtonDown(Message);
 }
-
-void TCustomTreeView::WMLButtonUp(TMessage& Message) { TCustomControl::WMLButtonUp(Message); }
 
 void TCustomTreeView::WMLButtonDblClk(TMessage& Message) {
   CancelPendingEdit();

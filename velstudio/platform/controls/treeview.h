@@ -315,7 +315,6 @@ class VEL_EXPORT TCustomTreeView : public TCustomControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void CreateWnd() override;
   void WMLButtonDown(TMessage& Message) override;
-  void WMLButtonUp(TMessage& Message) override;
   void WMLButtonDblClk(TMessage& Message) override;
   /// Selects the node under the mouse (unless it is selected), then the control's handling.
   void WMRButtonDown(TMessage& Message) override;
@@ -340,6 +339,7 @@ class VEL_EXPORT TCustomTreeView : public TCustomControl {
   void UpdateRows();
   void UpdateScrollBars();
   void LayoutChildren();
+  void PlaceEditor();
   void InvalidateNode(TTreeNode* Node);
   /// Geometry of a node's row: where the button, the image and the text begin.
   int NodeLeft(const TTreeNode* Node) const;

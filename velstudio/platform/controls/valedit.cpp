@@ -334,6 +334,7 @@ std::string TValueListEditor::Keys(int ARow) const {
 void TValueListEditor::SyncRowCount() { SetRowCount(FFixedRows + std::max(1, FStrings->Count())); }
 
 void TValueListEditor::StringsChanged() {
+  ++FStringsChanges;
   if (FDestroying || FWritingEditText) return;
   SyncRowCount();
   Invalidate();
@@ -411,6 +412,7 @@ std::string TValueListEditor::GetEditText(int ACol, int ARow) {
 void TValueListEditor::SetEditText(int ACol, int ARow, const std::string& Value) {
   const int I = StringIndex(ARow);
   if (ACol != 1 || I < 0) return;
+  const unsigned Before = FStringsChanges;
   ++FWritingEditText;
   try {
     FStrings->Put(I, FStrings->Keys(I) + FStrings->NameValueSeparator() + Value);
@@ -419,6 +421,11 @@ void TValueListEditor::SetEditText(int ACol, int ARow, const std::string& Value)
     throw;
   }
   --FWritingEditText;
+  // A handler of the strings' OnChange may have changed more than this row: catch up with it.
+  if (FStringsChanges - Before > 1) {
+    StringsChanged();
+    return;
+  }
   InvalidateRow(ARow);
 }
 

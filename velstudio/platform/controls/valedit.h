@@ -208,7 +208,8 @@ class VEL_EXPORT TValueListEditor : public TCustomGrid {
   TValueListStrings* FStrings;
   TStringList* FTitleCaptions;
   TDisplayOptions FDisplayOptions{doColumnTitles, doAutoColResize, doKeyColFixed};
-  int FWritingEditText = 0;  // the editor's text is being written into Strings
+  int FWritingEditText = 0;      // the editor's text is being written into Strings
+  unsigned FStringsChanges = 0;  // counts the changes of Strings the grid was told of
   bool FAdjustingCols = false;
   int FLastAreaWidth = 0;  // the width the columns were last fitted to
 };
