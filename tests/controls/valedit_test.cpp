@@ -680,6 +680,10 @@ TEST_F(ValueListEditor, PaintsRowsWithTheCurrentRowSelected) {
   EXPECT_EQ(PixelOf(Image.get(), Line.X, Line.Y), ColorToRGB(clBtnShadow));
   const TPoint Edit = At(Grid, Grid->ColWidths(0) + 6, 2 * RowH + 1);
   EXPECT_EQ(PixelOf(Image.get(), Edit.X, Edit.Y), ColorToRGB(clWindow)) << "the editor sits in the value cell";
+  // Without strings the one empty row is not shown selected.
+  Grid->Strings()->Clear();
+  Image.reset(Form->GetFormImage());
+  EXPECT_EQ(PixelOf(Image.get(), Key1.X, Key1.Y), ColorToRGB(clBtnFace));
 }
 
 // ---------------------------------------------------------- type information

@@ -351,7 +351,7 @@ void TValueListEditor::ItemPropChanged() {
 void TValueListEditor::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   TCanvas* C = Canvas();
   const bool Fixed = AState.Contains(gdFixed);
-  const bool Current = !Fixed && ARow == FRow;
+  const bool Current = !Fixed && ARow == FRow && StringIndex(ARow) >= 0;  // the empty row of no strings is not
   C->Brush()->SetColor(Fixed ? FFixedColor : Current ? clHighlight : FColor);
   C->FillRect(ARect);
   std::string Text;
