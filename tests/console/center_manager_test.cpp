@@ -145,7 +145,7 @@ TEST_F(CenterWithManager, ThePopupMenuIsInstalledOnTheManagerAndTheTreeView) {
 TEST_F(CenterWithManager, AttachingTheManagerShowsTheStageInTheInspector) {
   Center->SetObjInspector(Inspector);
   Center->SetDesignManager(Manager);
-  EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{Stage});
+  EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{Stage});
 }
 
 TEST_F(CenterWithManager, DeletingNeverDestroysTheStageAndLeavesItSelected) {
@@ -165,7 +165,7 @@ TEST_F(CenterWithManager, DeletingNeverDestroysTheStageAndLeavesItSelected) {
     EXPECT_EQ(Stage->FindComponent("Panel1"), nullptr);
     EXPECT_EQ(Stage->FindComponent("Child1"), nullptr);
     EXPECT_EQ(Items(Center->SelCompList()), Components{Stage});
-    EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{Stage});
+    EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{Stage});
   }
 }
 

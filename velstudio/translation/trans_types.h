@@ -1,5 +1,6 @@
-// The kinds of identifiers the translation table holds rows for, and the
-// keyword of each kind as the table's field "TranTypeKind" writes it.
+// The kinds of identifiers the translation table holds rows for, the
+// keyword of each kind as the table's field "TranTypeKind" writes it, and the
+// role of a text being translated.
 #pragma once
 
 #include "velstudio/export.h"
@@ -18,5 +19,10 @@ VEL_ENUM(TTransTypeKind, "VelTransUtils", ttkEnum, ttkSet, ttkClass, ttkClassVal
 /// The keyword of each kind in the table's field "TranTypeKind", indexed by TTransTypeKind.
 inline constexpr std::array<std::string_view, 7> TransTypeKindStrs{"ENUM",     "SET",      "CLASS", "CLASSVALUE",
                                                                    "PROPNAME", "COMPNAME", "EVENT"};
+
+/// What a text being translated is: a property name, or a property value (a
+/// value identifier, a set element, a Boolean word or a component's dotted name).
+enum TTransRole { trPropName, trPropValue };
+VEL_ENUM(TTransRole, "VelTransUtils", trPropName, trPropValue);
 
 }  // namespace vel
