@@ -117,12 +117,11 @@ class InspectorFixture : public WidgetFixture {
     ASSERT_TRUE(E->DroppedDown());
     const int Index = E->Items()->IndexOf(Entry);
     ASSERT_GE(Index, 0) << Entry;
-    TCustomControl* List = E->ListWindow();
-    // The list scrolls to the current entry; Up and Down keys reach any entry.
+    // The list opens on the current entry (none for a value it does not
+    // hold); Up and Down move from there to any entry.
     const int Current = E->Items()->IndexOf(E->Text());
-    for (int I = std::max(Current, 0); I < Index; ++I) Key(VK_DOWN);
-    for (int I = std::max(Current, 0); I > Index; --I) Key(VK_UP);
-    (void)List;
+    for (int I = Current; I < Index; ++I) Key(VK_DOWN);
+    for (int I = Current; I > Index; --I) Key(VK_UP);
     Key(VK_RETURN, {}, U'\r');
     Later();
   }
