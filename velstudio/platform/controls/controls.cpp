@@ -715,19 +715,28 @@ void TWinControl::Broadcast(TMessage& Message) {
 }
 
 void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+  // Order counts among all of Controls: the non-windowed children come first,
+  // so a windowed child's place within its own group is Order minus their count.
   auto* C = dynamic_cast<TControl*>(Child);
   if (!C || C->FParent != this) return;
-  if (auto* W = dynamic_cast<TWinControl*>(C)) {
-    EraseValue(FWinControls, W);
-    Order = std::clamp(Order, 0, int(FWinControls.size()));
-    FWinControls.insert(FWinControls.begin() + Order, W);
-    ApplyZOrder();
-  } else {
-    EraseValue(FControls, C);
-    Order = std::clamp(Order, 0, int(FControls.size()));
-    FControls.insert(FControls.begin() + Order, C);
-    Invalidate();
-  }
+  if (auto* W = dynamic_cast<TWinControl*>(C))
+    MoveWinControl(W, Order - int(FControls.size()));
+  else
+    MoveGraphicControl(C, Order);
+}
+
+void TWinControl::MoveWinControl(TWinControl* W, int Index) {
+  EraseValue(FWinControls, W);
+  Index = std::clamp(Index, 0, int(FWinControls.size()));
+  FWinControls.insert(FWinControls.begin() + Index, W);
+  ApplyZOrder();
+}
+
+void TWinControl::MoveGraphicControl(TControl* C, int Index) {
+  EraseValue(FControls, C);
+  Index = std::clamp(Index, 0, int(FControls.size()));
+  FControls.insert(FControls.begin() + Index, C);
+  C->Invalidate();
 }
 
 void TWinControl::ApplyZOrder() {
@@ -881,7 +890,8 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int Value) {
-  if (FParent) FParent->SetChildOrder(this, Value);
+  // The tab order is the order of the windowed children alone.
+  if (FParent) FParent->MoveWinControl(this, Value);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {

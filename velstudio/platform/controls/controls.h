@@ -358,6 +358,8 @@ class VEL_EXPORT TWinControl : public TControl {
   TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = true) const;
   /// Gives Message to each child's WindowProc in child order; stops at the first non-zero Result.
   void Broadcast(TMessage& Message);
+  /// Moves Child to position Order among all of Controls. As the non-windowed
+  /// children always come first, Order is clamped to the child's own group.
   void SetChildOrder(TComponent* Child, int Order) override;
   /// Mirrors the children's horizontal positions inside the client area (and inside each windowed child when
   /// AllLevels).
@@ -452,6 +454,9 @@ class VEL_EXPORT TWinControl : public TControl {
   /// Scales every child control's bounds (and font) by M/D.
   void ScaleChildren(int M, int D);
   void ApplyZOrder();
+  /// Moves a child within the windowed (or non-windowed) group to Index, clamped.
+  void MoveWinControl(TWinControl* W, int Index);
+  void MoveGraphicControl(TControl* C, int Index);
   void CreateChildHandles();
 
   HWND FHandle = nullptr;
