@@ -14,6 +14,7 @@ VEL_IMPLEMENT_CLASS(TControl, "Controls");
 VEL_IMPLEMENT_CLASS(TWinControl, "Controls");
 VEL_IMPLEMENT_CLASS(TGraphicControl, "Controls");
 VEL_IMPLEMENT_CLASS(TCustomControl, "Controls");
+VEL_IMPLEMENT_CLASS(TControlActionLink, "Controls");
 
 namespace {
 
@@ -539,7 +540,66 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TControl::Click() {
+  if (FActionLink && FActionLink->Action() && !ComponentState().Contains(csDesigning)) {
+    FActionLink->Execute(this);
+    return;
+  }
   if (OnClick) OnClick(this);
+}
+
+// --------------------------------------------------------------------- actions
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = CreateActionLink();
+  FActionLink->SetAction(Value);
+  ActionChange(Value, ComponentState().Contains(csLoading));
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink() { return std::make_unique<TControlActionLink>(this); }
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* A = dynamic_cast<TCustomAction*>(Sender);
+  if (!A) return;
+  if (!CheckDefaults || FText.empty()) SetCaption(A->Caption());
+  if (!CheckDefaults || FEnabled) SetEnabled(A->Enabled());
+  if (!CheckDefaults || FHint.empty()) SetHint(A->Hint());
+  if (!CheckDefaults || FVisible) SetVisible(A->Visible());
+}
+
+void TControl::InitiateAction() {
+  if (FActionLink) FActionLink->Update();
+}
+
+bool TControlActionLink::IsCaptionLinked() const {
+  return TActionLink::IsCaptionLinked() && FControl->Caption() == CustomAction()->Caption();
+}
+bool TControlActionLink::IsEnabledLinked() const {
+  return TActionLink::IsEnabledLinked() && FControl->Enabled() == CustomAction()->Enabled();
+}
+bool TControlActionLink::IsHintLinked() const {
+  return TActionLink::IsHintLinked() && FControl->Hint() == CustomAction()->Hint();
+}
+bool TControlActionLink::IsVisibleLinked() const {
+  return TActionLink::IsVisibleLinked() && FControl->Visible() == CustomAction()->Visible();
+}
+
+void TControlActionLink::SetCaption(const std::string& Value) {
+  if (IsCaptionLinked()) FControl->SetCaption(Value);
+}
+void TControlActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FControl->SetEnabled(Value);
+}
+void TControlActionLink::SetHint(const std::string& Value) {
+  if (IsHintLinked()) FControl->SetHint(Value);
+}
+void TControlActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FControl->SetVisible(Value);
 }
 
 void TControl::DblClick() {
@@ -1236,6 +1296,11 @@ void TWinControl::WMKeyDown(TMessage& Message) {
     return;
   }
   Message.WParam = Key;
+  // A key the control left may be the shortcut of an action of the form.
+  if (TCustomForm* Form = GetParentForm(); Form && Form->IsShortCut(Key, Shift)) {
+    Message.Result = 1;
+    return;
+  }
   if ((Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) && DialogKey(Key, Shift)) {
     Message.Result = 1;
     return;

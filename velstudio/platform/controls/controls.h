@@ -16,9 +16,11 @@
 #include "velstudio/export.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "velstudio/platform/controls/actnlist.h"
 #include "velstudio/platform/gfx/canvas.h"
 #include "velstudio/platform/gfx/graphics.h"
 #include "velstudio/platform/rtl/component.h"
@@ -31,6 +33,7 @@ namespace vel::platform {
 class TWinControl;
 class TPopupMenu;
 class TCustomForm;
+class TControlActionLink;
 
 // ----------------------------------------------------------- control messages
 
@@ -226,7 +229,19 @@ class VEL_EXPORT TControl : public TComponent {
   /// Multiplies size and font by M/D (a windowed control also scales its children); the position stays.
   virtual void ChangeScale(int M, int D);
 
+  // Actions.
+  /// The action linked to the control (none when there is none).
+  TBasicAction* Action() const;
+  /// Links an action: its caption, enabled state, hint and visibility are
+  /// copied into the control and follow the action's changes; a click runs
+  /// the action. None unlinks.
+  void SetAction(TBasicAction* Value);
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  /// Brings the linked action up to date (the application's idle step calls it).
+  virtual void InitiateAction();
+
   // Events and their triggers.
+  /// Runs the linked action when there is one, else fires OnClick.
   virtual void Click();
   virtual void DblClick();
   TNotifyEvent OnClick;
@@ -298,6 +313,12 @@ class VEL_EXPORT TControl : public TComponent {
   virtual void CMMouseEnter(TMessage& Message);
   virtual void CMMouseLeave(TMessage& Message);
 
+  /// Takes the action's state: caption, enabled, hint, visible. With
+  /// CheckDefaults (while loading) only where the control still has its defaults.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  /// The link a new action goes through; controls that show more of an action return their own.
+  virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+
   /// Mouse capture: a windowed control captures its window, a non-windowed one
   /// its parent's window (mouse messages are then passed on to it).
   bool MouseCapture() const;
@@ -329,6 +350,27 @@ class VEL_EXPORT TControl : public TComponent {
   bool FShowHint = false;
   TPopupMenu* FPopupMenu = nullptr;
   std::string FText;
+  std::unique_ptr<TControlActionLink> FActionLink;
+};
+
+/// \brief The action link of a control: caption, enabled, hint and visibility
+/// follow the action.
+class VEL_EXPORT TControlActionLink : public TActionLink {
+  VEL_CLASS(TControlActionLink, TActionLink)
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FControl(AClient) {}
+
+  bool IsCaptionLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsHintLinked() const override;
+  bool IsVisibleLinked() const override;
+
+ protected:
+  void SetCaption(const std::string& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const std::string& Value) override;
+  void SetVisible(bool Value) override;
+
+  TControl* FControl;
 };
 
 // ----------------------------------------------------------------- TWinControl

@@ -12,6 +12,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include "velstudio/platform/controls/menus.h"
+
 extern char** environ;
 
 namespace vel::platform {
@@ -206,6 +208,41 @@ void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     if (!C->HasParent() || C->GetParentComponent() == nullptr) Proc(C);
   }
   TWinControl::GetChildren(Proc, Root);
+}
+
+bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) {
+  const TShortCut SC = ShortCut(Key, Shift);
+  if (SC == scNone) return false;
+  // The candidates first: running an action may add or free components.
+  TComponentList Lists, Loose;
+  for (int I = 0; I < ComponentCount(); ++I) {
+    TComponent* C = Components(I);
+    if (dynamic_cast<TCustomActionList*>(C)) Lists.Add(C);
+    if (auto* A = dynamic_cast<TCustomAction*>(C); A && !A->ActionList() && A->HasShortCut(SC)) Loose.Add(A);
+  }
+  for (int I = 0; I < Lists.Count(); ++I)
+    if (static_cast<TCustomActionList*>(Lists[I])->IsShortCut(SC)) return true;
+  for (int I = 0; I < Loose.Count(); ++I)
+    if (static_cast<TCustomAction*>(Loose[I])->HandleShortCut()) return true;
+  return false;
+}
+
+namespace {
+
+// The actions of the visible controls inside Parent (itself included).
+void InitiateActions(TControl* Control) {
+  if (!Control->Visible()) return;
+  Control->InitiateAction();
+  if (auto* W = dynamic_cast<TWinControl*>(Control))
+    for (int I = 0; I < W->ControlCount(); ++I) InitiateActions(W->Controls(I));
+}
+
+}  // namespace
+
+void TCustomForm::UpdateActions() {
+  InitiateActions(this);
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (auto* M = dynamic_cast<TPopupMenu*>(Components(I)); M && M->IsShown()) M->Items()->InitiateActions();
 }
 
 void TCustomForm::SelectNext(TWinControl* Current, bool GoForward) {
@@ -531,6 +568,42 @@ void TApplication::Idle() {
   } catch (...) {
     HandleException(this);
   }
+  // The count is read again at each step: an update may close a form.
+  for (int I = 0; I < Screen()->FormCount(); ++I)
+    if (TCustomForm* F = Screen()->Forms(I); F->Showing()) F->UpdateActions();
+}
+
+namespace {
+
+// The targets an action is offered when no handler takes it: the active
+// form's focused control, then the form.
+template <class F>
+bool OfferToTargets(TBasicAction* Action, F&& Run) {
+  TCustomForm* Form = Screen()->ActiveForm();
+  if (!Form) return false;
+  for (TObject* Target : {static_cast<TObject*>(Form->ActiveControl()), static_cast<TObject*>(Form)}) {
+    if (Target && Action->HandlesTarget(Target)) {
+      Run(Target);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TApplication::ExecuteAction(TBasicAction* Action) {
+  bool Handled = false;
+  if (OnActionExecute) OnActionExecute(Action, Handled);
+  if (Handled) return true;
+  return OfferToTargets(Action, [&](TObject* Target) { Action->ExecuteTarget(Target); });
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action) {
+  bool Handled = false;
+  if (OnActionUpdate) OnActionUpdate(Action, Handled);
+  if (Handled) return true;
+  return OfferToTargets(Action, [&](TObject* Target) { Action->UpdateTarget(Target); });
 }
 
 void TApplication::HandleException(TObject* Sender) {

@@ -87,6 +87,14 @@ class VEL_EXPORT TCustomForm : public TWinControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
+  /// Runs the action whose shortcut the key is: among the action lists the
+  /// form owns, then the actions it owns outside any list. True when one ran
+  /// (a matching action that is disabled after its update runs nothing).
+  virtual bool IsShortCut(WORD Key, TShiftState Shift);
+  /// Brings up to date the actions linked to the form's visible controls (and
+  /// to the visible items of its popup menus that are shown).
+  void UpdateActions();
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
@@ -173,8 +181,16 @@ class VEL_EXPORT TApplication : public TComponent {
   std::string ExeName() const;
   std::string Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
-  /// Idle work: OnIdle (and updates of actions, hint).
+  /// Idle work: OnIdle, then the updates of the actions linked to the
+  /// visible controls of the showing forms.
   void Idle();
+
+  /// Fires OnActionExecute; when no handler took Action, offers it to the
+  /// active form's focused control and then to the form as targets
+  /// (HandlesTarget, ExecuteTarget). True when one of them took it.
+  bool ExecuteAction(TBasicAction* Action);
+  /// As ExecuteAction, with OnActionUpdate and UpdateTarget.
+  bool UpdateAction(TBasicAction* Action);
 
   // Hints: a control's short hint shows after the mouse has rested on it for HintPause ms.
   bool ShowHint() const { return FShowHint; }
@@ -196,6 +212,8 @@ class VEL_EXPORT TApplication : public TComponent {
 
   TExceptionEvent OnException;
   TNotifyEvent OnIdle;
+  TActionEvent OnActionExecute;
+  TActionEvent OnActionUpdate;
 
  private:
   bool ProcessMessage();
