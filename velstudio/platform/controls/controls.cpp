@@ -728,6 +728,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTFONTCHANGED);
   AControl->Invalidate();
   if (AControl->FAlign != alNone) Realign();
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 1);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -747,6 +748,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     AControl->FParent = nullptr;
   }
   if (AControl->FAlign != alNone) Realign();
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 0);
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) const {

@@ -61,6 +61,7 @@ constexpr UINT CM_ENTER = CM_BASE + 26;
 constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 44;
+/// Sent to a parent after a child joined it (LParam 1) or left it (LParam 0); WParam is the child.
 constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 constexpr UINT CM_CANCELMODE = CM_BASE + 4;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
