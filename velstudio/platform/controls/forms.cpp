@@ -128,10 +128,33 @@ void TCustomForm::Close() {
 
 int TCustomForm::ShowModal() {
   if (FVisible || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  if (!FEnabled) throw EInvalidOperation("Cannot make a disabled window modal");
+  // The other windows of the application take no input while the dialog runs;
+  // the control that had the focus gets it back afterwards.
+  const HWND PrevFocus = GetFocus();
+  if (HWND Captured = GetCapture()) SendMessage(Captured, WM_CANCELMODE);
+  std::vector<HWND> Disabled;
+  for (int I = 0; I < Screen()->FormCount(); ++I) {
+    TCustomForm* F = Screen()->Forms(I);
+    if (F == this || !F->HandleAllocated()) continue;
+    const HWND H = F->Handle();
+    if (IsWindowVisible(H) && IsWindowEnabled(H)) {
+      EnableWindow(H, false);
+      Disabled.push_back(H);
+    }
+  }
+  auto Restore = [&] {
+    FModal = false;
+    for (HWND H : Disabled)
+      if (IsWindow(H)) EnableWindow(H, true);
+    Hide();
+    if (IsWindow(PrevFocus)) ::vel::platform::SetFocus(PrevFocus);
+  };
   FModalResult = mrNone;
   FModal = true;
-  Show();
   try {
+    Show();
+    FocusFirst();
     while (FModalResult == mrNone) {
       if (!Application()->HandleMessage()) {
         // Nothing can ever arrive: the dialog could never be answered.
@@ -144,13 +167,21 @@ int TCustomForm::ShowModal() {
       }
     }
   } catch (...) {
-    FModal = false;
-    Hide();
+    Restore();
     throw;
   }
-  FModal = false;
-  Hide();
+  Restore();
   return FModalResult;
+}
+
+void TCustomForm::FocusFirst() {
+  // The active control, else the first control in tab order, else the form itself.
+  if (FActiveControl && FActiveControl->CanFocus()) {
+    FActiveControl->SetFocus();
+  } else {
+    SelectNext(nullptr, true);
+  }
+  if (FHandle && GetFocus() != FHandle && !IsChild(FHandle, GetFocus())) ::vel::platform::SetFocus(FHandle);
 }
 
 void TCustomForm::Release() {

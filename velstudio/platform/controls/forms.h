@@ -60,7 +60,11 @@ class VEL_EXPORT TCustomForm : public TWinControl {
   /// Destroys the form once the messages waiting now have been handled.
   void Release();
   /// Shows the form and runs a nested message loop until ModalResult is set
-  /// (or the application terminates); returns ModalResult.
+  /// (or the application terminates); returns ModalResult. Meanwhile the
+  /// application's other forms take no input, and the focus is in the form
+  /// (its active control, else its first control in tab order); afterwards
+  /// the control that had the focus before gets it back. Enter and Escape
+  /// click the default and the cancel button.
   virtual int ShowModal();
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -112,6 +116,8 @@ class VEL_EXPORT TCustomForm : public TWinControl {
   virtual void DoShow();
   virtual void DoHide();
   void PlaceOnScreen();
+  /// Gives the focus to the form's active control, else its first control in tab order, else the form.
+  void FocusFirst();
 
   TModalResult FModalResult = mrNone;
   bool FModal = false;
