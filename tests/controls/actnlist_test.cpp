@@ -16,6 +16,7 @@
 #include "velstudio/platform/controls/menus.h"
 #include "velstudio/platform/controls/stdctrls.h"
 #include "velstudio/platform/rtl/stream.h"
+#include "velstudio/platform/rtl/typinfo.h"
 
 using namespace vel::platform;
 
@@ -278,6 +279,56 @@ TEST_F(Actions, ShortCutTextsRoundTrip) {
   ShortCutToKey(TextToShortCut("Ctrl+Alt+X"), Key, Shift);
   EXPECT_EQ(Key, 'X');
   EXPECT_EQ(Shift, (TShiftState{ssCtrl, ssAlt}));
+}
+
+TEST_F(Actions, AnActionPublishesWhatItsClientsShow) {
+  struct TProp {
+    const char* Name;
+    const char* Type;
+  };
+  const std::vector<TProp> Expected{
+      {"Name", "string"},
+      {"Tag", "Integer"},
+      {"Category", "string"},
+      {"AutoCheck", "Boolean"},
+      {"Caption", "string"},
+      {"Checked", "Boolean"},
+      {"Enabled", "Boolean"},
+      {"GroupIndex", "Integer"},
+      {"HelpContext", "THelpContext"},
+      {"HelpKeyword", "string"},
+      {"HelpType", "THelpType"},
+      {"Hint", "string"},
+      {"ImageIndex", "Integer"},
+      {"ShortCut", "TShortCut"},
+      {"SecondaryShortCuts", "TShortCutList"},
+      {"Visible", "Boolean"},
+      {"OnExecute", "TNotifyEvent"},
+      {"OnHint", "THintEvent"},
+      {"OnUpdate", "TNotifyEvent"},
+  };
+  const std::vector<PPropInfo> Props = GetPropList(TAction::StaticClass()->ClassInfo());
+  ASSERT_EQ(Props.size(), Expected.size());
+  for (std::size_t I = 0; I < Props.size(); ++I) {
+    EXPECT_EQ(Props[I]->Name, Expected[I].Name);
+    EXPECT_EQ(Props[I]->PropType->Name, Expected[I].Type) << Expected[I].Name;
+  }
+  // Defaults: nothing of a fresh action is stored but what was set.
+  TAction A(nullptr);
+  TMemoryStream S;
+  S.WriteComponent(&A);
+  A.SetShortCut(TextToShortCut("Ctrl+S"));
+  A.SetHelpType(htContext);
+  A.SetHelpContext(THelpContext(12));
+  TMemoryStream S2;
+  S2.WriteComponent(&A);
+  S2.SetPosition(0);
+  TAction B(nullptr);
+  S2.ReadComponent(&B);
+  EXPECT_EQ(B.ShortCut(), TextToShortCut("Ctrl+S"));
+  EXPECT_EQ(B.HelpType(), htContext);
+  EXPECT_EQ(B.HelpContext(), THelpContext(12));
+  EXPECT_LT(S.Size(), S2.Size());
 }
 
 // ------------------------------------------------------------------ clients

@@ -213,6 +213,31 @@ TEST_F(ToolBars, ButtonsShowTheirHintsWhenTheMouseRests) {
   ProcessMessages();
   ASSERT_EQ(Application()->HintControl(), B);
   EXPECT_EQ(Application()->HintWindow()->Caption(), "Save");
+
+  // A button's action may change its hint, or forbid it.
+  auto* A = new TAction(Form);
+  A->SetHint("Print|Prints the design");
+  auto* Print = Join("Print", 10000);
+  Print->SetAction(A);
+  bool Allow = true;
+  A->OnHint = [&](std::string& Hint, bool& CanShow) {
+    Hint = "Print now|" + Hint;
+    CanShow = Allow;
+  };
+  for (bool Shown : {true, false}) {
+    Allow = Shown;
+    InjectMouseMove(Form->Handle(), Point(5, 150));
+    InjectMouseMove(Form->Handle(), Centre(Print));
+    ProcessMessages();
+    UseHeadlessBackend().AdvanceTime(Application()->HintPause() + 10);
+    ProcessMessages();
+    if (Shown) {
+      ASSERT_EQ(Application()->HintControl(), Print);
+      EXPECT_EQ(Application()->HintWindow()->Caption(), "Print now");
+    } else {
+      EXPECT_EQ(Application()->HintControl(), nullptr);
+    }
+  }
 }
 
 TEST_F(ToolBars, ButtonsArePaintedFlat) {

@@ -179,7 +179,6 @@ void TContainedAction::SetParentComponent(TComponent* Value) {
 void TCustomAction::PublishActionProperties(TPublisher& P) {
   P.Property("AutoCheck", &TCustomAction::AutoCheck, &TCustomAction::SetAutoCheck).Default(false);
   P.Property("Caption", &TCustomAction::Caption, &TCustomAction::SetCaption);
-  P.Property("Category", &TCustomAction::Category, &TCustomAction::SetCategory);
   P.Property("Checked", &TCustomAction::Checked, &TCustomAction::SetChecked).Default(false);
   P.Property("Enabled", &TCustomAction::Enabled, &TCustomAction::SetEnabled).Default(true);
   P.Property("GroupIndex", &TCustomAction::GroupIndex, &TCustomAction::SetGroupIndex).Default(0);

@@ -183,7 +183,8 @@ class VEL_EXPORT TCustomAction : public TContainedAction {
   /// Runs Execute when the action is enabled (after its Update) and visible;
   /// true when a handler ran. Used for the action's shortcuts.
   virtual bool HandleShortCut();
-  /// Fires OnHint; false when it forbids the hint.
+  /// Fires OnHint; false when it forbids the hint. The application asks it
+  /// before it shows the hint of a control linked to the action.
   virtual bool DoHint(std::string& HintStr);
   /// True when ShortCut or one of SecondaryShortCuts is Value.
   bool HasShortCut(TShortCut Value) const;
@@ -219,8 +220,11 @@ class VEL_EXPORT TCustomAction : public TContainedAction {
 
   THintEvent OnHint;
 
-  /// Declares the published properties of a custom action; TAction and the
-  /// actions of applications (which derive from TCustomAction) publish with it.
+  /// Declares the published properties of an action that its clients show and
+  /// use (AutoCheck, Caption, Checked, Enabled, GroupIndex, HelpContext,
+  /// HelpKeyword, HelpType, Hint, ImageIndex, ShortCut, SecondaryShortCuts,
+  /// Visible, OnExecute, OnHint, OnUpdate); TAction and the actions of
+  /// applications that derive from TCustomAction publish with it.
   static void PublishActionProperties(TPublisher& P);
 
  protected:
@@ -251,7 +255,10 @@ class VEL_EXPORT TCustomAction : public TContainedAction {
 class VEL_EXPORT TAction : public TCustomAction {
   VEL_CLASS(TAction, TCustomAction)
   explicit TAction(TComponent* AOwner) : TCustomAction(AOwner) {}
-  VEL_PUBLISH(P) { PublishActionProperties(P); }
+  VEL_PUBLISH(P) {
+    P.Property("Category", &TAction::Category, &TAction::SetCategory);
+    PublishActionProperties(P);
+  }
 };
 
 // ------------------------------------------------------------------ TActionLink

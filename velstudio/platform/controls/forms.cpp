@@ -538,9 +538,15 @@ void TApplication::HintTimerExpired(UINT_PTR Id) {
     CancelHint();
     return;
   }
+  // The control's action may change the hint, or forbid it.
+  std::string Hint = FHintControl->Hint();
+  if (auto* A = dynamic_cast<TCustomAction*>(FHintControl->Action()); A && !A->DoHint(Hint)) {
+    CancelHint();
+    return;
+  }
   TPoint P;
   GetCursorPos(P);
-  FHintWindow->ActivateHint(Point(P.X, P.Y + 20), GetShortHint(FHintControl->Hint()));
+  FHintWindow->ActivateHint(Point(P.X, P.Y + 20), GetShortHint(Hint));
   FHintShown = true;
   SetTimer(FHintWindow->Handle(), HintHideTimer, UINT(FHintHidePause));
 }
