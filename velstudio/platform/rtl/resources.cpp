@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "velstudio/platform/rtl/po_catalog_p.h"
-#include "velstudio/platform/rtl/resources_p.h"
 
 namespace vel::platform {
 
@@ -99,11 +98,6 @@ void TResourceModule::LoadTranslationText(std::string_view Text, const std::stri
 }
 
 void TResourceModule::ClearTranslation() { FTranslation.reset(); }
-
-HINSTANCE HInstance() {
-  static TResourceModule Module(detail::ModuleResources, detail::ModuleResourceCount);
-  return &Module;
-}
 
 std::string LoadResString(HINSTANCE Instance, std::string_view Name) {
   if (!Instance) throw EResNotFound("Resource string " + std::string(Name) + " not found: no module");

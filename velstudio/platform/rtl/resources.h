@@ -85,7 +85,7 @@ class VEL_EXPORT TResourceModule {
 /// The handle of a resource module.
 using HINSTANCE = TResourceModule*;
 
-/// The library's own resources.
+/// The library's own resources (defined by the source the build generates from resources/).
 VEL_EXPORT HINSTANCE HInstance();
 
 /// The string resource Name of the module (see TResourceModule::LoadString).
