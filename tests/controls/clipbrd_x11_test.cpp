@@ -50,10 +50,10 @@ TEST_F(ClipboardX11, TextCopiedInOtherProgramsIsReadByAsText) {
 
 TEST_F(ClipboardX11, ABlockOfARegisteredFormatIsReadByASecondProgramOfOurs) {
   const UINT Format = RegisterClipboardFormat("VEL Components");
-  const std::string Block(
+  const char Bytes[] =
       "TPF0\x07TButton\x07"
-      "Button1\0\x01\xfe end",
-      29);
+      "Button1\0\x01\xfe end";
+  const std::string Block(Bytes, sizeof Bytes - 1);
   Clipboard()->Open();
   Clipboard()->SetBuffer(Format, Block.data(), Block.size());
   Clipboard()->SetAsText("and some text");
