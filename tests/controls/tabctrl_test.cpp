@@ -132,7 +132,7 @@ TEST_F(TabControls, KeysSelectTabsWhileTheControlHasTheFocus) {
 
 TEST_F(TabControls, TabsThatDoNotFitScroll) {
   Tabs->SetWidth(180);
-  for (const char* T : {"Standard", "Additional", "Win32", "System", "Data Access", "Dialogs"}) Tabs->Tabs()->Add(T);
+  for (const char* T : {"Standard", "Layout", "Lists", "Graphics", "Data Sources", "Dialogs"}) Tabs->Tabs()->Add(T);
   EXPECT_EQ(Tabs->FirstVisibleTab(), 0);
   EXPECT_EQ(Tabs->TabRect(5).Right, 0) << "out of sight";
   // The right arrow scrolls; a click in the last pixels of the row hits no tab.
