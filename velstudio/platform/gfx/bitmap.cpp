@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace vel::platform {
 
@@ -184,11 +185,50 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
     default:
       throw EInvalidGraphic("\"" + FileName + "\" is not a valid PNG image");
   }
-  // Whatever the file's pixel format, the bitmap holds ARGB.
-  cairo_surface_t* S = NewSurface(cairo_image_surface_get_width(Png.get()), cairo_image_surface_get_height(Png.get()));
-  PaintOnto(S, Png.get());
+  AdoptPng(Png.get());
+}
+
+void TBitmap::AdoptPng(cairo_surface_t* Png) {
+  // Whatever the image's pixel format, the bitmap holds ARGB.
+  cairo_surface_t* S = NewSurface(cairo_image_surface_get_width(Png), cairo_image_surface_get_height(Png));
+  PaintOnto(S, Png);
   ReplaceSurface(S);
   Changed();
+}
+
+void TBitmap::LoadFromStream(TStream* Stream) {
+  std::string Bytes;
+  const std::int64_t Left = Stream->Size() - Stream->Position();
+  if (Left > 0) {
+    Bytes.resize(std::size_t(Left));
+    Stream->ReadBuffer(Bytes.data(), Left);
+  }
+  static constexpr char Signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (Bytes.size() < 8 || !std::equal(Signature, Signature + 8, Bytes.begin()))
+    throw EInvalidGraphic("The stream does not hold a PNG image");
+  struct TReader {
+    std::string_view Rest;
+    static cairo_status_t Read(void* Closure, unsigned char* Data, unsigned int Length) {
+      auto* R = static_cast<TReader*>(Closure);
+      if (R->Rest.size() < Length) return CAIRO_STATUS_READ_ERROR;
+      std::copy_n(R->Rest.data(), Length, Data);
+      R->Rest.remove_prefix(Length);
+      return CAIRO_STATUS_SUCCESS;
+    }
+  } Reader{Bytes};
+  TSurfacePtr Png(cairo_image_surface_create_from_png_stream(&TReader::Read, &Reader));
+  if (cairo_surface_status(Png.get()) != CAIRO_STATUS_SUCCESS)
+    throw EInvalidGraphic("The stream does not hold a valid PNG image");
+  AdoptPng(Png.get());
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& Name) {
+  TResourceStream Stream(Instance, Name, rtBitmap);
+  try {
+    LoadFromStream(&Stream);
+  } catch (const EInvalidGraphic&) {
+    throw EInvalidGraphic("The bitmap resource " + Name + " is not a valid PNG image");
+  }
 }
 
 void TBitmap::SaveToFile(const std::string& FileName) {
