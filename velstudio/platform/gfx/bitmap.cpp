@@ -1,4 +1,5 @@
 #include "velstudio/platform/gfx/bitmap.h"
+#include "velstudio/platform/gfx/pixels_p.h"
 
 #include <cairo.h>
 
@@ -58,22 +59,6 @@ void PaintOnto(cairo_surface_t* Dest, cairo_surface_t* Source) {
   cairo_rectangle(Cr, 0, 0, cairo_image_surface_get_width(Source), cairo_image_surface_get_height(Source));
   cairo_fill(Cr);
   cairo_destroy(Cr);
-}
-
-// The colour of an ARGB pixel, undoing the premultiplication.
-std::int32_t PixelRGB(std::uint32_t Px) {
-  const unsigned A = Px >> 24;
-  unsigned R = (Px >> 16) & 0xFF, G = (Px >> 8) & 0xFF, B = Px & 0xFF;
-  if (A != 0 && A != 255) {
-    R = (R * 255 + A / 2) / A;
-    G = (G * 255 + A / 2) / A;
-    B = (B * 255 + A / 2) / A;
-  }
-  return RGB(std::uint8_t(R), std::uint8_t(G), std::uint8_t(B));
-}
-
-std::uint32_t* Row(cairo_surface_t* S, int Y) {
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(S) + Y * cairo_image_surface_get_stride(S));
 }
 
 struct TSurfaceDeleter {
@@ -270,13 +255,7 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
     Copy.reset(NewSurface(FWidth, FHeight));
     PaintOnto(Copy.get(), FSurface);
     if (FTransparent) {
-      const std::int32_t Key = ColorToRGB(TransparentColor());
-      for (int Y = 0; Y < FHeight; ++Y) {
-        std::uint32_t* P = Row(Copy.get(), Y);
-        for (int X = 0; X < FWidth; ++X)
-          if ((P[X] >> 24) != 0 && PixelRGB(P[X]) == Key) P[X] = 0;
-      }
-      cairo_surface_mark_dirty(Copy.get());
+      KeyOut(Copy.get(), ColorToRGB(TransparentColor()));
     }
   }
 
