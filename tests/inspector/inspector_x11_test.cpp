@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "support/inspector_translation.h"
 #include "support/x11_connect.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/designer/manager.h"
@@ -85,7 +86,9 @@ class InspectorOnX11 : public ::testing::Test {
       Backend().WaitEvents(20);
     }
   }
-  static void Settle() { PumpUntil([] { return false; }, 250); }
+  static void Settle() {
+    PumpUntil([] { return false; }, 250);
+  }
   static void Xdo(const std::string& Args) {
     const std::string Cmd = "xdotool " + Args;
     ASSERT_EQ(std::system(Cmd.c_str()), 0) << Cmd;
@@ -258,5 +261,24 @@ TEST_F(InspectorOnX11, SelectTypePickToggleAndDragOnTheRealWindow) {
   EXPECT_EQ(Differences, 0);
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
+
+#ifdef VELTABLE_PATH
+TEST_F(InspectorOnX11, TranslatedRowsOnTheRealWindow) {
+  TransTables Tables;
+  const std::string Labels =
+      Tables.FromTsv(VELTABLE_PATH, VEL_INSPECTOR_FIXTURES "/inspector_labels.tsv", "labels.xml");
+  VelTransMan()->SetDbFileName(Labels);
+  TranslateThroughManager(Inspector, VelTransMan());
+  RealClick(Button, Point(60, 16));
+  ASSERT_TRUE(PumpUntil([&] { return Inspector->GetActiveComponent() == Button; }));
+  EXPECT_EQ(Inspector->Strings()->Values("  对齐"), "不对齐");
+  PickFromList("对齐", "充满");
+  EXPECT_EQ(Button->Align(), alClient);
+  EXPECT_EQ(Inspector->Strings()->Values("  对齐"), "充满");
+  Shot("6_translated", Form);
+  VelTransMan()->SetDbFileName(std::string());
+  EXPECT_TRUE(Errors.empty());
+}
+#endif
 
 }  // namespace

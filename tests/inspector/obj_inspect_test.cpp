@@ -356,9 +356,7 @@ TEST_F(ObjInspector, TheColumnLineIsDraggedInAnyRow) {
 TEST_F(ObjInspector, TheCurrentItemIndexIsClampedToTheRows) {
   Inspect({Button1});
   const int Last = Rows()->Count() - 1;
-  const struct {
-    int Set, Expected;
-  } Cases[] = {{1000, Last}, {-5, 0}, {3, 3}};
+  const struct { int Set, Expected; } Cases[] = {{1000, Last}, {-5, 0}, {3, 3}};
   for (const auto& C : Cases) {
     Inspector->SetCurrItemIndex(C.Set);
     EXPECT_EQ(Inspector->Row(), C.Expected) << C.Set;

@@ -159,9 +159,9 @@ class PropLists : public InspectorFixture {
 
 TEST_F(PropLists, OneObjectShowsEveryPropertyInNameOrder) {
   Inspect({A});
-  EXPECT_EQ(Labels(), (Strings{"Big", "Buddy", "Caption", "Color", "Cursor", "Extra", "Font", "Letter", "Marks",
-                               "Name", "Number", "Polygon", "Ratio", "ReadOnly", "Scale", "Shape", "Small", "Tag",
-                               "Tiny", "Unsigned", "Visible", "Wide"}));
+  EXPECT_EQ(Labels(), (Strings{"Big",   "Buddy", "Caption", "Color",    "Cursor",  "Extra",    "Font",  "Letter",
+                               "Marks", "Name",  "Number",  "Polygon",  "Ratio",   "ReadOnly", "Scale", "Shape",
+                               "Small", "Tag",   "Tiny",    "Unsigned", "Visible", "Wide"}));
   // Each row's object is its item.
   for (int I = 0; I < Rows()->Count(); ++I) {
     auto* Item = dynamic_cast<TObjInspecPropertyItem*>(Rows()->Objects(I));
@@ -200,8 +200,11 @@ TEST_F(PropLists, NameFiltersAndFilterStyles) {
     Strings Expected;
   } Cases[] = {
       {{"caption", "Tag"}, {"Tag"}, {}, {}, {pfProperty}, {"Caption", "Tag"}},  // output wins, case ignored
-      {{}, {"Name", "Big", "Buddy", "Caption", "Color", "Cursor", "Extra", "Font", "Letter", "Marks", "Number"},
-       {}, {}, {pfProperty},
+      {{},
+       {"Name", "Big", "Buddy", "Caption", "Color", "Cursor", "Extra", "Font", "Letter", "Marks", "Number"},
+       {},
+       {},
+       {pfProperty},
        {"Polygon", "Ratio", "ReadOnly", "Scale", "Shape", "Small", "Tag", "Tiny", "Unsigned", "Visible", "Wide"}},
       {{"Caption"}, {}, {}, {}, {pfEvent}, {"OnClick"}},
       {{"Caption", "Polygon"}, {}, {}, {}, {pfProperty, pfEvent}, {"Caption", "OnClick", "Polygon"}},
@@ -376,29 +379,26 @@ TEST_F(PropLists, AnApplicationsEditorsDecideTheirRows) {
 TEST_F(PropLists, TranslationEventsLabelRowsAndTakeLabelsBack) {
   // Labels: property names upper case; Booleans as yes and no; shapes without their prefix.
   const std::map<std::tuple<std::string, std::string, TTransRole>, std::string> Table{
-      {{"string", "Caption", trPropName}, "CAPTION"},
-      {{"TShape", "Shape", trPropName}, "SHAPE"},
-      {{"Boolean", "True", trPropValue}, "yes"},
-      {{"Boolean", "False", trPropValue}, "no"},
-      {{"TShape", "shCircle", trPropValue}, "Circle"},
-      {{"TShape", "shStar", trPropValue}, "Star"},
+      {{"string", "Caption", trPropName}, "CAPTION"},  {{"TShape", "Shape", trPropName}, "SHAPE"},
+      {{"Boolean", "True", trPropValue}, "yes"},       {{"Boolean", "False", trPropValue}, "no"},
+      {{"TShape", "shCircle", trPropValue}, "Circle"}, {{"TShape", "shStar", trPropValue}, "Star"},
       {{"TMark", "mkB", trPropValue}, "Bee"},
   };
   std::vector<std::string> Seen;
-  Inspector->SetOnTranslateIdent([&](TObject* Sender, PTypeInfo PTI, const std::string& Src, TTransRole Role,
-                                     std::string& Dest) {
-    EXPECT_EQ(Dest, Src);
-    EXPECT_NE(dynamic_cast<TObjInspecList*>(Sender), nullptr);
-    const auto It = Table.find({PTI ? PTI->Name : "", Src, Role});
-    if (It != Table.end()) Dest = It->second;
-  });
-  Inspector->SetOnTranslateToIdent([&](TObject*, PTypeInfo PTI, const std::string& Src, TTransRole Role,
-                                       std::string& Dest) {
-    Seen.push_back(Src);
-    for (const auto& [Key, Label] : Table)
-      if (Label == Src && std::get<0>(Key) == (PTI ? PTI->Name : "") && std::get<2>(Key) == Role)
-        Dest = std::get<1>(Key);
-  });
+  Inspector->SetOnTranslateIdent(
+      [&](TObject* Sender, PTypeInfo PTI, const std::string& Src, TTransRole Role, std::string& Dest) {
+        EXPECT_EQ(Dest, Src);
+        EXPECT_NE(dynamic_cast<TObjInspecList*>(Sender), nullptr);
+        const auto It = Table.find({PTI ? PTI->Name : "", Src, Role});
+        if (It != Table.end()) Dest = It->second;
+      });
+  Inspector->SetOnTranslateToIdent(
+      [&](TObject*, PTypeInfo PTI, const std::string& Src, TTransRole Role, std::string& Dest) {
+        Seen.push_back(Src);
+        for (const auto& [Key, Label] : Table)
+          if (Label == Src && std::get<0>(Key) == (PTI ? PTI->Name : "") && std::get<2>(Key) == Role)
+            Dest = std::get<1>(Key);
+      });
   A->SetShape(shCircle);
   A->SetMarks(TMarks{mkB});
   Inspect({A});

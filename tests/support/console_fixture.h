@@ -56,8 +56,7 @@ class ConsoleFixture : public WindowFixture {
   static std::vector<vel::platform::TComponent*> Items(const vel::platform::TObjectList* List) {
     std::vector<vel::platform::TComponent*> R;
     if (List)
-      for (int I = 0; I < List->Count(); ++I)
-        R.push_back(dynamic_cast<vel::platform::TComponent*>(List->Items(I)));
+      for (int I = 0; I < List->Count(); ++I) R.push_back(dynamic_cast<vel::platform::TComponent*>(List->Items(I)));
     return R;
   }
   static void Fill(vel::platform::TComponentList* List, std::initializer_list<vel::platform::TComponent*> Components) {

@@ -113,13 +113,11 @@ void TWynObjInspector::VelPublish(TPublisher& P) {
              &TWynObjInspector::SetPropertyFilterStyles);
   P.Property("AutoUpdateOutput", &TWynObjInspector::AutoUpdateOutput, &TWynObjInspector::SetAutoUpdateOutput)
       .Default(true);
-  P.Property("CurrItemIndex", &TWynObjInspector::GetCurrItemIndex, &TWynObjInspector::SetCurrItemIndex)
-      .Stored(false);
+  P.Property("CurrItemIndex", &TWynObjInspector::GetCurrItemIndex, &TWynObjInspector::SetCurrItemIndex).Stored(false);
   P.Property("OutputPropNames", &TWynObjInspector::OutputPropNames, &TWynObjInspector::SetOutputPropNames);
   P.Property("ConcealedPropNames", &TWynObjInspector::ConcealedPropNames, &TWynObjInspector::SetConcealedPropNames);
   P.Property("OutputEventNames", &TWynObjInspector::OutputEventNames, &TWynObjInspector::SetOutputEventNames);
-  P.Property("ConcealedEventNames", &TWynObjInspector::ConcealedEventNames,
-             &TWynObjInspector::SetConcealedEventNames);
+  P.Property("ConcealedEventNames", &TWynObjInspector::ConcealedEventNames, &TWynObjInspector::SetConcealedEventNames);
   P.Property("Translate", &TWynObjInspector::Translate, &TWynObjInspector::SetTranslate);
   P.Property("OnTranslateIdent", &TWynObjInspector::OnTranslateIdent, &TWynObjInspector::SetOnTranslateIdent);
   P.Property("OnTranslateToIdent", &TWynObjInspector::OnTranslateToIdent, &TWynObjInspector::SetOnTranslateToIdent);

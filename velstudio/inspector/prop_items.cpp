@@ -43,9 +43,7 @@ TPropertyDetail::TPropertyDetail(TObject* AObject, PPropInfo PropInfo)
     : FPropInfoRef(PropInfo), FBasedObject(AObject), FClassInformation(std::make_unique<TClassInformation>()) {}
 
 TPropertyDetail::TPropertyDetail(TObjectList* AObjects, PPropInfo PropInfo)
-    : FPropInfoRef(PropInfo),
-      FBasedObjects(AObjects),
-      FClassInformation(std::make_unique<TClassInformation>()) {
+    : FPropInfoRef(PropInfo), FBasedObjects(AObjects), FClassInformation(std::make_unique<TClassInformation>()) {
   if (AObjects && AObjects->Count() > 0) FBasedObject = AObjects->Items(0);
 }
 

@@ -90,12 +90,12 @@ namespace {
 // items and keeps one of these only where it adds to the row (see ListAllPropEditors).
 bool IsStandardEditorClass(TClass C) {
   static const std::unordered_set<TClass> Standard{
-      TIntegerProperty::StaticClass(),   TCharProperty::StaticClass(),     TEnumProperty::StaticClass(),
-      TBoolProperty::StaticClass(),      TColorProperty::StaticClass(),    TCursorProperty::StaticClass(),
-      TInt64Property::StaticClass(),     TFloatProperty::StaticClass(),    TStringProperty::StaticClass(),
-      TComponentNameProperty::StaticClass(), TSetProperty::StaticClass(), TSetElementProperty::StaticClass(),
-      TClassProperty::StaticClass(),     TFontProperty::StaticClass(),     TStringsProperty::StaticClass(),
-      TComponentProperty::StaticClass(), TMethodProperty::StaticClass()};
+      TIntegerProperty::StaticClass(),       TCharProperty::StaticClass(),  TEnumProperty::StaticClass(),
+      TBoolProperty::StaticClass(),          TColorProperty::StaticClass(), TCursorProperty::StaticClass(),
+      TInt64Property::StaticClass(),         TFloatProperty::StaticClass(), TStringProperty::StaticClass(),
+      TComponentNameProperty::StaticClass(), TSetProperty::StaticClass(),   TSetElementProperty::StaticClass(),
+      TClassProperty::StaticClass(),         TFontProperty::StaticClass(),  TStringsProperty::StaticClass(),
+      TComponentProperty::StaticClass(),     TMethodProperty::StaticClass()};
   return Standard.count(C) > 0;
 }
 
@@ -172,8 +172,8 @@ void TObjInspecList::CopyDetailFromUpperLevel(const TObjInspecList* Upper) {
   if (!Upper) return;
   CopyDetailsFrom(Upper);
   FLevel = Upper->FLevel + 1;
-  FTopList = Upper->FTopList ? Upper->FTopList
-                             : dynamic_cast<TObjInspecPropListEx*>(const_cast<TObjInspecList*>(Upper));
+  FTopList =
+      Upper->FTopList ? Upper->FTopList : dynamic_cast<TObjInspecPropListEx*>(const_cast<TObjInspecList*>(Upper));
 }
 
 void TObjInspecList::SetValueListStrings(TStrings* Strings) {
@@ -345,8 +345,7 @@ int TObjInspecPropList::IndexOfPropInfo(PPropInfo PropInfo) const {
 
 int TObjInspecPropList::IndexOfPropName(const std::string& Name) const {
   for (int I = 0; I < Count(); ++I)
-    if (const TObjInspecPropertyItem* Item = GetPropertyItems(I); Item && SameText(Item->GetPropName(), Name))
-      return I;
+    if (const TObjInspecPropertyItem* Item = GetPropertyItems(I); Item && SameText(Item->GetPropName(), Name)) return I;
   return -1;
 }
 
@@ -479,8 +478,7 @@ bool TObjInspecPropListEx::CheckIfOutputThisProp(TObjInspecPropertyItem* Item) {
   } else if (Concealed->Count() > 0 && Concealed->IndexOf(N) >= 0) {
     return false;
   }
-  if (Item->PropEditor() && !Item->PropEditor()->GetAttributes().Contains(paMultiSelect) &&
-      FBasedObjects->Count() > 1)
+  if (Item->PropEditor() && !Item->PropEditor()->GetAttributes().Contains(paMultiSelect) && FBasedObjects->Count() > 1)
     return false;
   return FPropertyFilterStyles.Contains(Event ? pfEvent : pfProperty);
 }
