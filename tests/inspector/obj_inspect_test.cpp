@@ -408,6 +408,58 @@ TEST_F(ObjInspector, TheRowStaysInRangeWhenTheRowsShrinkOrGo) {
   EXPECT_EQ(Inspector->GetCurrPropItem(), nullptr);
 }
 
+TEST_F(ObjInspector, AnotherListsItemsAreTakenOverWithTheirObjects) {
+  Inspect({Button1});
+  auto List = std::make_unique<TObjInspecPropListEx>(Button2, true);
+  ASSERT_GT(List->Count(), 0);
+  TObjInspecPropertyItem* Caption = List->GetPropItemsByName("Caption");
+  Inspector->SetPropList(List.get());
+  EXPECT_EQ(List->Count(), 0) << "the other list keeps none of them";
+  EXPECT_EQ(Inspector->PropList()->GetPropItemsByName("Caption"), Caption);
+  EXPECT_EQ(Caption->ObjInspecPropList(), Inspector->PropList());
+  List.reset();  // the items live on with the inspector's list
+  EXPECT_EQ(Inspector->GetActiveComponent(), Button2);
+  EXPECT_EQ(ValueOf("Name"), "Button2");
+  TypeValue("Caption", U"Taken");
+  EXPECT_EQ(Button2->Caption(), "Taken");
+  EXPECT_EQ(Button1->Caption(), "Button1");
+}
+
+TEST_F(ObjInspector, HandlersAttachedToTheEditorTakeEachKeystroke) {
+  Inspect({Button1});
+  ClickCell(1, RowOf("Caption"));
+  Editor()->OnChange = TNotifyEvent::Bind<&TWynObjInspector::InplaceEditorOnChange>(Inspector);
+  Editor()->SelectAll();
+  Type(U"ab");
+  EXPECT_EQ(Button1->Caption(), "ab") << "written as it is typed";
+  std::vector<std::string> Names;
+  Inspector->OnPropNameChanged = [&](TObject*, const std::string& Name) { Names.push_back(Name); };
+  char Enter = '\r';
+  Inspector->InplaceEditorOnKeyPress(Editor(), Enter);  // the value is there already: nothing more
+  EXPECT_TRUE(Names.empty());
+  Type(U"c");
+  EXPECT_EQ(Names, Strings{"Caption"});
+  Editor()->OnChange = nullptr;
+}
+
+TEST_F(ObjInspector, InTheDesignStateItUsesNoEditorsAndKeepsItsOwnComponents) {
+  auto* Designed = new TForm(Application());
+  Designed->SetDesigning(true);
+  auto* Designing = new TWynObjInspector(Designed);
+  EXPECT_TRUE(Designing->ComponentState().Contains(csDesigning));
+  EXPECT_FALSE(Designing->PropList()->ListPropEditorsOn());
+  EXPECT_EQ(Designing->PropList()->GetPropItemsByName("Font")->PropEditor(), nullptr);
+  // A center does not hand it a selection, and none clears its rows.
+  auto* Center = new TVelDesignCenter(Designed);
+  Center->SelCompList()->Add(Button1);
+  Designing->SetConsoleCenter(Center);
+  EXPECT_EQ(Designing->GetActiveComponent(), Designed);
+  ASSERT_GT(Designing->Strings()->Count(), 0);
+  Designing->SetActiveComponent(nullptr);
+  EXPECT_EQ(Designing->Strings()->Count(), 0);
+  delete Designed;
+}
+
 TEST_F(ObjInspector, AFreshInspectorShowsItsFormsPropertiesUntilComponentsAreSet) {
   Form->SetCaption("Designer");
   auto* Fresh = new TWynObjInspector(Form);

@@ -28,6 +28,19 @@ std::vector<std::string> ToVector(const TStrings* S) {
   return R;
 }
 
+/// A form that publishes event handlers.
+class THandlerForm : public TForm {
+  VEL_CLASS(THandlerForm, TForm)
+  using TForm::TForm;
+  void ButtonClick(TObject*) {}
+  void OtherClick(TObject*) {}
+  VEL_PUBLISH(P) {
+    P.Method<&THandlerForm::ButtonClick>("ButtonClick");
+    P.Method<&THandlerForm::OtherClick>("OtherClick");
+  }
+};
+VEL_IMPLEMENT_CLASS(THandlerForm, "ItemTests");
+
 /// An item that counts its refreshes.
 class TCountingItem : public TObjInspecPropertyItem {
  public:
@@ -299,12 +312,29 @@ TEST_F(PropItems, SeveralObjectsKeepTheirReferencesWhenANameFindsNothing) {
   EXPECT_EQ(B2->PopupMenu(), Menu);
 }
 
-TEST_F(PropItems, AnEventReadsEmpty) {
-  A->OnClick = [](TObject*) {};
-  TObjInspecPropertyItem Item(A, "OnClick");
-  EXPECT_EQ(Item.GetPropValueStr(), "");
-  Item.SetPropValueStr("Handler");  // events are not written as text
-  EXPECT_TRUE(bool(A->OnClick));
+TEST_F(PropItems, AnEventReadsAsTheNameOfItsHandler) {
+  auto* Designed = new THandlerForm(Application());
+  auto* C1 = new TInspected(Designed);
+  auto* C2 = new TInspected(Designed);
+  TObjInspecPropertyItem One(C1, "OnClick");
+  EXPECT_EQ(One.GetPropValueStr(), "") << "no handler";
+  C1->OnClick = [](TObject*) {};
+  EXPECT_EQ(One.GetPropValueStr(), "") << "a handler that is no published method has no name";
+  C1->OnClick = TNotifyEvent::Bind<&THandlerForm::ButtonClick>(Designed);
+  EXPECT_EQ(One.GetPropValueStr(), "ButtonClick") << "a method of the owner form";
+  One.SetPropValueStr("Other");  // events are not written as text
+  EXPECT_EQ(C1->OnClick, TNotifyEvent::Bind<&THandlerForm::ButtonClick>(Designed));
+  // Several objects: the name they share.
+  TObjectList Objects(false);
+  Objects.Add(C1);
+  Objects.Add(C2);
+  TObjInspecPropertyItem Both(C1, "OnClick");
+  Both.SetBasedObjects(&Objects);
+  EXPECT_EQ(Both.GetPropValueStr(), "");
+  C2->OnClick = TNotifyEvent::Bind<&THandlerForm::ButtonClick>(Designed);
+  EXPECT_EQ(Both.GetPropValueStr(), "ButtonClick");
+  C2->OnClick = TNotifyEvent::Bind<&THandlerForm::OtherClick>(Designed);
+  EXPECT_EQ(Both.GetPropValueStr(), "");
 }
 
 TEST_F(PropItems, OwnerObjectsAreTheListsWhileTheItemBelongsToOne) {

@@ -228,12 +228,12 @@ TEST_F(PropLists, NameFiltersAndFilterStyles) {
   }
 }
 
-TEST_F(PropLists, EventRowsAreReadOnlyAndEmpty) {
+TEST_F(PropLists, EventRowsAreReadOnlyAndNameTheirHandlers) {
   A->OnClick = [](TObject*) {};
   Inspect({A});
   Inspector->SetPropertyFilterStyles({pfEvent});
   ASSERT_EQ(Labels(), Strings{"OnClick"});
-  EXPECT_EQ(ValueOf("OnClick"), "");
+  EXPECT_EQ(ValueOf("OnClick"), "") << "a handler without a published name";
   EXPECT_TRUE(PropOf("OnClick")->ReadOnly());
   EXPECT_EQ(PropOf("OnClick")->EditStyle(), esSimple);
   // A read-only row gets no editor.

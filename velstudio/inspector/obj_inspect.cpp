@@ -208,14 +208,8 @@ void TWynObjInspector::RelateComponentChanged() { Refresh(); }
 
 void TWynObjInspector::SetPropList(TObjInspecPropListEx* List) {
   if (!List || List == FPropList.get()) return;
-  // The entries move: List gives them up, so that one list frees them.
-  FPropList->Clear();
-  for (int I = 0; I < List->Count(); ++I) {
-    auto* Item = List->GetPropertyItems(I);
-    FPropList->Add(Item);
-    if (Item) Item->FObjInspecPropList = FPropList.get();
-  }
-  List->TList::Clear();
+  // The entries move with their objects: List gives them up, so that one list frees them.
+  FPropList->TakeItemsFrom(List);
   FPropList->SetInspector(this);
   RefreshOutput();
 }

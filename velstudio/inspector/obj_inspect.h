@@ -119,7 +119,8 @@ class VEL_EXPORT TWynObjInspector : public TWynValueListEditor {
   int GetPropRow(platform::PPropInfo PropInfo) const;
   /// The top property list.
   TObjInspecPropListEx* PropList() const { return FPropList.get(); }
-  /// The inspector's list takes the entries of List (references only).
+  /// The inspector's list takes over the objects and items of List, which
+  /// keeps none of its items; the rows are rewritten.
   void SetPropList(TObjInspecPropListEx* List);
   /// Whether the rows are being rebuilt.
   bool Filling() const { return FFilling > 0; }

@@ -222,9 +222,43 @@ std::string TObjInspecPropertyItem::GetPropValueStr() const {
       return CompToNSName(Value, Value->Owner(), Based ? Based->Owner() : nullptr);
     }
   } else if (T && T->Kind == tkMethod) {
-    return std::string();
+    return HandlerName();
   }
   return TPropertyDetailEx::GetPropValueStr();
+}
+
+std::string TObjInspecPropertyItem::HandlerName() const {
+  const PPropInfo P = GetPropInfoRef();
+  // The name of one object's handler: a published method of the object or of one of its owners.
+  const auto NameOf = [P](const TObject* Obj) -> std::string {
+    const PPropInfo Own = Obj ? GetPropInfo(Obj->ClassInfo(), P->Name, TTypeKinds{tkMethod}) : nullptr;
+    if (!Own || !Own->GetProc) return std::string();
+    const TMethod M = GetMethodProp(Obj, Own);
+    if (!M) return std::string();
+    for (const TObject* C = Obj; C;) {
+      if (std::string Name = C->MethodName(M.Code); !Name.empty()) return Name;
+      const auto* Comp = dynamic_cast<const TComponent*>(C);
+      C = Comp ? Comp->Owner() : nullptr;
+    }
+    return std::string();
+  };
+  if (!P) return std::string();
+  const TObjectList* Objects = GetBasedObjects();
+  if (!Objects) return NameOf(GetBasedObject());
+  std::string Result;
+  bool First = true;
+  for (int I = 0; I < Objects->Count(); ++I) {
+    const TObject* Obj = Objects->Items(I);
+    if (!Obj) continue;
+    std::string Name = NameOf(Obj);
+    if (First) {
+      Result = std::move(Name);
+      First = false;
+    } else if (Name != Result) {
+      return std::string();
+    }
+  }
+  return Result;
 }
 
 void TObjInspecPropertyItem::SetPropValueStr(const std::string& Value) {

@@ -28,7 +28,6 @@ namespace vel {
 
 class TObjInspecList;
 class TObjInspecPropListEx;
-class TWynObjInspector;
 
 // ------------------------------------------------------------- TPropertyDetail
 
@@ -135,8 +134,13 @@ class VEL_EXPORT TObjInspecPropertyItem : public TPropertyDetailEx {
   /// The list's owner components when the item belongs to a list, else its own.
   platform::TComponentList* GetOwnerObjects() const;
 
-  /// Component references as dotted names, events as an empty text, the rest as the value text.
+  /// Component references as dotted names, events by the name of their
+  /// handler (see HandlerName), the rest as the value text.
   std::string GetPropValueStr() const override;
+  /// The name of the event's handler when it is a published method of the
+  /// object or of one of its owners (a form's method); empty for any other
+  /// handler, none, or objects whose handlers differ.
+  std::string HandlerName() const;
   /// Writes the value text; a component reference by dotted name (a name
   /// that finds nothing clears a single object's reference).
   void SetPropValueStr(const std::string& Value) override;
@@ -170,7 +174,6 @@ class VEL_EXPORT TObjInspecPropertyItem : public TPropertyDetailEx {
  private:
   friend class TObjInspecPropList;
   friend class TObjInspecPropListEx;
-  friend class TWynObjInspector;
   void Init();
   /// Forgets the objects of the nested lists (their owners are going away).
   void DropNestedObjects();

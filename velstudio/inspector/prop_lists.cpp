@@ -300,8 +300,12 @@ void TObjInspecPropList::ListAllProps() {
 
 void TObjInspecPropList::ListAllPropEditors() {
   TInterfaceRef<TVelDesignerSelections> Selection(new TVelDesignerSelections());
-  for (int I = 0; I < FBasedObjects->Count(); ++I)
-    if (auto* P = dynamic_cast<TPersistent*>(FBasedObjects->Items(I))) Selection->Add(P);
+  for (int I = 0; I < FBasedObjects->Count(); ++I) {
+    auto* P = dynamic_cast<TPersistent*>(FBasedObjects->Items(I));
+    // An editor of some of the objects would write to those only: without all, none.
+    if (!P) return;
+    Selection->Add(P);
+  }
   GetComponentProperties(
       Selection.Get(), tkProperties, nullptr, [this](const TInterfaceRef<IProperty>& Prop) { GetPropEditor(Prop); },
       &InspectorTakesEditor);
@@ -421,6 +425,33 @@ void TObjInspecPropList::UpdateOwnerObject() {
   for (int I = 0; I < Count(); ++I)
     if (TObjInspecPropertyItem* Item = GetPropertyItems(I)) Item->FOwnerObject = Owner;
   UpdateList();
+}
+
+void TObjInspecPropList::TakeItemsFrom(TObjInspecPropList* Source) {
+  if (!Source || Source == this) return;
+  Clear();
+  FBasedObjects->Clear();
+  for (int I = 0; I < Source->FBasedObjects->Count(); ++I) FBasedObjects->Add(Source->FBasedObjects->Items(I));
+  if (TObject* Based = GetBasedObject()) FClassInformation->SetPTI(Based->ClassInfo());
+  FOwnerObjects->Clear();
+  for (int I = 0; I < Source->FOwnerObjects->Count(); ++I) FOwnerObjects->Add(Source->FOwnerObjects->Items(I));
+  FOwnerWatch->Unwatch(FOwnerObject);
+  FOwnerObject = Source->FOwnerObject;
+  FOwnerWatch->Watch(FOwnerObject);
+  // The items come without the rows of Source's strings, and refer to this list from now on.
+  std::vector<void*> Entries = Source->TakeItems();
+  std::vector<TObject*> Taken;
+  for (void* E : Entries)
+    if (E) Taken.push_back(static_cast<TObject*>(E));
+  Source->DetachRows(Taken);
+  auto* Ex = dynamic_cast<TObjInspecPropListEx*>(this);
+  for (void* E : Entries) {
+    Add(E);
+    if (auto* Item = static_cast<TObjInspecPropertyItem*>(E)) {
+      Item->FObjInspecPropList = Ex;
+      Item->SetBasedObjects(FBasedObjects.get());
+    }
+  }
 }
 
 void TObjInspecPropList::DropObjects() {

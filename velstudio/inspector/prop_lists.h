@@ -189,6 +189,9 @@ class VEL_EXPORT TObjInspecPropList : public TObjInspecList {
 
   /// Counts the rebuilds of the items: it changes whenever items are freed.
   unsigned ItemsGeneration() const { return FItemsGeneration; }
+  /// Takes over Source's objects, owner components and items (this list's
+  /// own items are freed); Source is left without items, so that one list frees them.
+  void TakeItemsFrom(TObjInspecPropList* Source);
 
  protected:
   void FreeEntries() override;
