@@ -178,6 +178,16 @@ TEST_F(ComponentClipboard, TheStepsMoveTheirOwnAxisAndZeroStepsPasteInPlace) {
   }
 }
 
+TEST_F(ComponentClipboard, APastedControlLiesAboveTheOthers) {
+  auto* Edit = Make<TEdit>("Edit1", Stage, 300, 20, 80, 24);
+  Copy({Edit});
+  auto* Pasted = dynamic_cast<TEdit*>(Paste());
+  ASSERT_NE(Pasted, nullptr);
+  ASSERT_TRUE(Pasted->HandleAllocated());
+  EXPECT_EQ(GetWindow(Stage->Handle(), GW_CHILD), Pasted->Handle());
+  EXPECT_EQ(Stage->Controls(Stage->ControlCount() - 1), Pasted);
+}
+
 TEST_F(ComponentClipboard, AnOccupiedStepIsPassed) {
   Make<TButton>("Button2", Stage, 14, 24, 30, 30);
   Copy({Button});

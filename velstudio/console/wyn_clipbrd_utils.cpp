@@ -154,8 +154,12 @@ TComponent* TWynClipboard::GetComponents(TComponent* Owner, TComponent* Parent, 
     }
     At = NextSignature(Block, Stream.Position());
     try {
-      if (auto* Control = dynamic_cast<TControl*>(Component); Control && WinParent)
+      if (auto* Control = dynamic_cast<TControl*>(Component); Control && WinParent) {
         PlaceControl(Control, WinParent, TopStep, LeftStep);
+        // On top of what it was pasted among: its stored tab order (the
+        // order of the windowed children) would put it beneath later siblings.
+        if (Control->Parent() == WinParent) Control->BringToFront();
+      }
       if (Owner) {
         Owner->InsertComponent(Component);
         // Nobody named it on insertion (no design manager watches Owner): the
