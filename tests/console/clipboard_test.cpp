@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,21 @@ class TSelfClicker : public TCustomControl {
 };
 VEL_IMPLEMENT_CLASS(TSelfClicker, "Tests");
 const bool SelfClickerRegistered = (RegisterClass(TSelfClicker::StaticClass()), true);
+
+// A control that streams one raw byte of its own, which has no text form.
+class TRawByte : public TCustomControl {
+  VEL_CLASS(TRawByte, TCustomControl)
+  using TCustomControl::TCustomControl;
+  void DefineProperties(TFiler* Filer) override {
+    TCustomControl::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Raw", [this](TReader& Reader) { Reader.Read(&Byte, 1); }, [this](TWriter& Writer) { Writer.Write(&Byte, 1); },
+        true);
+  }
+  std::uint8_t Byte = 0x7F;
+};
+VEL_IMPLEMENT_CLASS(TRawByte, "Tests");
+const bool RawByteRegistered = (RegisterClass(TRawByte::StaticClass()), true);
 
 // Records how open the clipboard was whenever a component was inserted into its owner.
 class TInsertWatcher : public TComponent {
@@ -136,6 +152,18 @@ TEST_F(ComponentClipboard, CopyWritesTheImagesInListOrderAndTheirTextForm) {
   ASSERT_NE(ButtonAt, std::string::npos) << Text;
   EXPECT_LT(LabelAt, ButtonAt);
   EXPECT_NE(Text.find("Caption = 'Press'"), std::string::npos) << Text;
+}
+
+TEST_F(ComponentClipboard, AnImageWithoutATextFormIsCopiedWithoutText) {
+  auto* Raw = Make<TRawByte>("Raw1", Stage, 300, 20, 40, 40);
+  Raw->Byte = 0x42;
+  Clipboard()->SetAsText("old text");
+  Copy({Button, Raw});
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_VELCOMPONENTS));
+  auto* Pasted = dynamic_cast<TRawByte*>(Paste());
+  ASSERT_NE(Pasted, nullptr);
+  EXPECT_EQ(Pasted->Byte, 0x42);
 }
 
 TEST_F(ComponentClipboard, EachPasteMovesOneStepFurtherAndIsNamedApart) {

@@ -22,20 +22,27 @@ const UINT CF_VELCOMPONENTS = RegisterClipboardFormat("VEL Components");
 namespace {
 
 /// Appends the image of Component (and, with IncludeChildren, those of its
-/// child controls) to Block, and its text form to Text.
-void WriteEntry(TComponent* Component, bool IncludeChildren, TMemoryStream& Block, TMemoryStream& Text) {
+/// child controls) to Block, and its text form to Text. The text form is an
+/// extra: when an image has none, TextOk turns false and the copy goes on.
+void WriteEntry(TComponent* Component, bool IncludeChildren, TMemoryStream& Block, TMemoryStream& Text, bool& TextOk) {
   const std::int64_t Start = Block.Position();
   {
     TWriter Writer(&Block);
     Writer.SetIgnoreEvents(true);
     Writer.WriteDescendent(Component, nullptr);
   }
-  Block.SetPosition(Start);
-  ObjectBinaryToText(&Block, &Text);
+  if (TextOk) {
+    Block.SetPosition(Start);
+    try {
+      ObjectBinaryToText(&Block, &Text);
+    } catch (const Exception&) {
+      TextOk = false;
+    }
+  }
   Block.SetPosition(Block.Size());
   if (!IncludeChildren) return;
   if (auto* Container = dynamic_cast<TWinControl*>(Component))
-    for (int I = 0; I < Container->ControlCount(); ++I) WriteEntry(Container->Controls(I), true, Block, Text);
+    for (int I = 0; I < Container->ControlCount(); ++I) WriteEntry(Container->Controls(I), true, Block, Text, TextOk);
 }
 
 /// The offset of the next entry's signature at or after From, or -1.
@@ -110,12 +117,15 @@ class TOpening {
 void TWynClipboard::SetComponents(const TComponentList* Components, bool IncludeChildren) {
   if (!Components || Components->Count() == 0) return;
   TMemoryStream Block, Text;
-  for (int I = 0; I < Components->Count(); ++I) WriteEntry(Components->Items(I), IncludeChildren, Block, Text);
+  bool TextOk = true;
+  for (int I = 0; I < Components->Count(); ++I) WriteEntry(Components->Items(I), IncludeChildren, Block, Text, TextOk);
   TOpening Opening(this);
   SetBuffer(CF_VELCOMPONENTS, Block.Memory(), std::size_t(Block.Size()));
-  const char Nul = 0;
-  Text.WriteBuffer(&Nul, 1);
-  SetBuffer(CF_TEXT, Text.Memory(), std::size_t(Text.Size()));
+  if (TextOk) {
+    const char Nul = 0;
+    Text.WriteBuffer(&Nul, 1);
+    SetBuffer(CF_TEXT, Text.Memory(), std::size_t(Text.Size()));
+  }
   Opening.Close();
 }
 
