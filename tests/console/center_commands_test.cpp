@@ -291,8 +291,9 @@ TEST_F(CenterCommands, CtrlCAndCtrlVOnTheStageCopyAndPasteThroughTheApplications
   ASSERT_EQ(Items(Center->SelCompList()), Components{Button1});
   Click(Form, 20 + 300, 20 + 20);  // where the copy lies over Edit1
   EXPECT_EQ(Items(Center->SelCompList()), Components{Pasted});
+  const std::string PastedName = Pasted->Name();
   CtrlKey('X');
-  EXPECT_EQ(Stage->FindComponent(Pasted->Name()), nullptr);
+  EXPECT_EQ(Stage->FindComponent(PastedName), nullptr);
   EXPECT_EQ(Items(Center->SelCompList()), Components{Stage});
 }
 
