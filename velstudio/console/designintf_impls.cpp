@@ -1,6 +1,7 @@
 #include "velstudio/console/designintf_impls.h"
 
 #include "velstudio/console/design_center.h"
+#include "velstudio/console/wyn_clipbrd_utils.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/controls/forms.h"
 #include "velstudio/utils/wyn_sys_utils.h"
@@ -142,12 +143,13 @@ void TVelFormDesigner::Edit(TComponent*) {
 void TVelFormDesigner::ChainCall(const std::string&, const std::string&, const std::string&, PTypeData) {}
 
 void TVelFormDesigner::CopySelection() {
-  // The component clipboard is not available yet; the clipboard stays as it is.
+  if (TComponentList* Selected = SelectedComps()) WynClipboard()->SetComponents(Selected, false);
 }
 
 void TVelFormDesigner::CutSelection() {
-  // Cutting deletes only what was copied; without a component clipboard
-  // nothing is copied, so nothing is deleted either.
+  // A copy that fails raises before anything is deleted.
+  CopySelection();
+  if (TVelDesignManager* Manager = Designer()) Manager->DelSelectedControls();
 }
 
 void TVelFormDesigner::DeleteSelection(bool) {

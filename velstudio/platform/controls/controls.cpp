@@ -808,7 +808,17 @@ void TWinControl::MoveWinControl(TWinControl* W, int Index) {
   EraseValue(FWinControls, W);
   Index = std::clamp(Index, 0, int(FWinControls.size()));
   FWinControls.insert(FWinControls.begin() + Index, W);
-  ApplyZOrder();
+  if (!W->FHandle) return;
+  // Only W's window moves: just below the nearest windowed child above it that
+  // has a window, or to the top. (Restacking every child would make reading N
+  // tab orders quadratic in windows moved.)
+  HWND Above = HWND_TOP;
+  for (auto It = FWinControls.begin() + Index + 1; It != FWinControls.end(); ++It)
+    if ((*It)->FHandle) {
+      Above = (*It)->FHandle;
+      break;
+    }
+  SetWindowPos(W->FHandle, Above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TWinControl::MoveGraphicControl(TControl* C, int Index) {
@@ -816,12 +826,6 @@ void TWinControl::MoveGraphicControl(TControl* C, int Index) {
   Index = std::clamp(Index, 0, int(FControls.size()));
   FControls.insert(FControls.begin() + Index, C);
   C->Invalidate();
-}
-
-void TWinControl::ApplyZOrder() {
-  // Restack the child windows bottom to top so the window system agrees with FWinControls.
-  for (TWinControl* W : FWinControls)
-    if (W->FHandle) SetWindowPos(W->FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TWinControl::FlipChildren(bool AllLevels) {

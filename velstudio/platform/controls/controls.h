@@ -513,7 +513,6 @@ class VEL_EXPORT TWinControl : public TControl {
   void LayoutChangedInside();
   /// Scales every child control's bounds (and font) by M/D.
   void ScaleChildren(int M, int D);
-  void ApplyZOrder();
   /// Moves a child within the windowed (or non-windowed) group to Index, clamped.
   void MoveWinControl(TWinControl* W, int Index);
   void MoveGraphicControl(TControl* C, int Index);
