@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/console_fixture.h"
 #include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/wyn_clipbrd_utils.h"
@@ -35,7 +36,7 @@ class CenterCommands : public SurfaceFixture {
     Manager->SetIsDesigning(false);
     Center = new TVelDesignCenter(Form);
     Tree = new TVelCompTreeView(Form);
-    Inspector = new TWynObjInspector(Form);
+    Inspector = new TLoggedInspector(Form, &Log);
     Center->SetDesignManager(Manager);
     Center->SetCompTreeView(Tree);
     Center->SetObjInspector(Inspector);
@@ -45,8 +46,6 @@ class CenterCommands : public SurfaceFixture {
     Tree->OnRefresh = [this](TObject*) { Log.push_back("tree.refresh"); };
     Tree->OnSelectionChange = [this](TObject*) { Log.push_back("tree.select" + ManagerMark()); };
     Inspector->OnChangeActiveComponent = [this](TObject*) { Log.push_back("inspector.active" + ManagerMark()); };
-    Inspector->OnRefresh = [this](TObject*) { Log.push_back("inspector.refresh"); };
-    Inspector->OnRefreshValues = [this](TObject*) { Log.push_back("inspector.values"); };
     Center->OnCompsChange = [this](TObject*) { Log.push_back("OnCompsChange"); };
     Center->OnControlsMoved = [this](TObject*) { Log.push_back("OnControlsMoved"); };
     Center->OnInspectorPropChange = [this](TObject*) { Log.push_back("OnInspectorPropChange"); };
@@ -60,6 +59,11 @@ class CenterCommands : public SurfaceFixture {
   static Components Items(const TComponentList* List) {
     Components R;
     for (int I = 0; List && I < List->Count(); ++I) R.push_back(List->Items(I));
+    return R;
+  }
+  static Components Items(const TObjectList* List) {
+    Components R;
+    for (int I = 0; List && I < List->Count(); ++I) R.push_back(dynamic_cast<TComponent*>(List->Items(I)));
     return R;
   }
   /// Makes Selection the common selection of every element.
@@ -80,7 +84,7 @@ class CenterCommands : public SurfaceFixture {
 
   TVelDesignCenter* Center = nullptr;
   TVelCompTreeView* Tree = nullptr;
-  TWynObjInspector* Inspector = nullptr;
+  TLoggedInspector* Inspector = nullptr;
   Strings Log;
 };
 
@@ -97,8 +101,9 @@ TEST_F(CenterCommands, APastedCopyLandsOneStepAwayUnderANewNameAndBecomesTheSele
   EXPECT_EQ(Stage->FindComponent(Pasted->Name()), Pasted);
   EXPECT_EQ(Button1->Name(), "Button1");
   for (const TComponentList* List : std::initializer_list<const TComponentList*>{
-           Center->SelCompList(), Manager->SelectedComps(), Tree->SelectedComps(), Inspector->ActiveComponents()})
+           Center->SelCompList(), Manager->SelectedComps(), Tree->SelectedComps()})
     EXPECT_EQ(Items(List), Components{Pasted});
+  EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{Pasted});
   // The manager took the newcomer in: it has a sizer and its proxy.
   EXPECT_NE(Manager->GetSelectSizer(), nullptr);
   EXPECT_TRUE(Center->Dirty());
@@ -193,7 +198,8 @@ TEST_F(CenterCommands, EachReportReachesTheElementsInItsOrder) {
       {"a click on the stage",
        [&] { Click(Form, 20 + 120 + 5, 20 + 10 + 5); },
        // The press selects; the release ends the (empty) drag of the sizer.
-       {"inspector.active", "tree.select", "OnCompsChange", "inspector.values", "OnControlsMoved"}},
+       {"inspector.active", "inspector.refresh", "tree.select", "OnCompsChange", "inspector.values",
+        "OnControlsMoved"}},
       {"a selection in the tree",
        [&] {
          TComponentList List(false);
@@ -203,17 +209,17 @@ TEST_F(CenterCommands, EachReportReachesTheElementsInItsOrder) {
          Log.clear();
          Center->CompTreeSelCompChanged();
        },
-       {"inspector.active (manager behind)"}},
+       {"inspector.active (manager behind)", "inspector.refresh"}},
       {"the center's own list",
        [&] {
          Center->SelCompList()->Clear();
          Center->SelCompList()->Add(Inner);
          Center->ConsoleCompListChanged();
        },
-       {"tree.select (manager behind)", "inspector.active (manager behind)"}},
+       {"tree.select (manager behind)", "inspector.active (manager behind)", "inspector.refresh"}},
       {"a paste (an insertion into the stage)",
        [&] { Center->PasteComps(); },
-       {"tree.refresh", "tree.select (manager behind)", "inspector.active (manager behind)"}},
+       {"tree.refresh", "tree.select (manager behind)", "inspector.active (manager behind)", "inspector.refresh"}},
       {"controls moved", [&] { Center->DesignerSelCompMoved(); }, {"inspector.values", "OnControlsMoved"}},
       {"a property changed", [&] { Center->InspectorPropChanged(); }, {"OnInspectorPropChange"}},
       {"a node renamed", [&] { Center->CompTreeNodeNameChanged(); }, {"inspector.refresh"}},
@@ -223,7 +229,7 @@ TEST_F(CenterCommands, EachReportReachesTheElementsInItsOrder) {
          Center->SelCompList()->Add(Button2);
          Center->DelSelCtrls();
        },
-       {"tree.select (manager behind)", "inspector.active (manager behind)", "tree.refresh"}},
+       {"tree.select (manager behind)", "inspector.active (manager behind)", "inspector.refresh", "tree.refresh"}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.What);
@@ -233,7 +239,7 @@ TEST_F(CenterCommands, EachReportReachesTheElementsInItsOrder) {
     // Whoever reported, every element ends on the center's selection.
     EXPECT_EQ(Items(Manager->SelectedComps()), Items(Center->SelCompList()));
     EXPECT_EQ(Items(Tree->SelectedComps()), Items(Center->SelCompList()));
-    EXPECT_EQ(Items(Inspector->ActiveComponents()), Items(Center->SelCompList()));
+    EXPECT_EQ(Items(Inspector->GetActiveComponents()), Items(Center->SelCompList()));
   }
 }
 
