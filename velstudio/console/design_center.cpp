@@ -3,7 +3,7 @@
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
 
 namespace vel {
 
