@@ -271,7 +271,7 @@ TEST_F(ClassList, PageNamesAreDistinctInTheOrderOfFirstAppearance) {
   List.FillPalleteStrings(nullptr, true);  // no strings: nothing to fill
 }
 
-TEST_F(ClassList, TheGlyphImageListIs24By24AndReadsBack) {
+TEST_F(ClassList, TheGlyphImageListIs24By24ReadsBackAndIsLetGoWhenDestroyed) {
   auto* Owner = new TComponent(nullptr);
   auto* Images = new TVelClassesImageList(Owner);
   EXPECT_EQ(Images->Width(), 24);
@@ -281,7 +281,11 @@ TEST_F(ClassList, TheGlyphImageListIs24By24AndReadsBack) {
   Icon.LoadFromResourceName(HInstance(), "TVelCompTreeView");
   EXPECT_EQ(Images->Add(&Icon, nullptr), 0);
   EXPECT_EQ(Images->Count(), 1);
+  TVelDesignClassList List;
+  List.SetImages(Images);
+  EXPECT_EQ(List.Images(), Images);
   delete Owner;
+  EXPECT_EQ(List.Images(), nullptr) << "a destroyed image list is let go";
 }
 
 class ClassLabels : public ClassList {

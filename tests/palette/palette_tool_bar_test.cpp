@@ -382,8 +382,8 @@ TEST_F(Palette, RefreshTakesTheListsImagesAgain) {
   EXPECT_EQ(Bar->Images(), Other);
   EXPECT_EQ(Bar->ButtonCount(), 5);
   delete Other;
-  Classes.SetImages(nullptr);
   EXPECT_EQ(Bar->Images(), nullptr) << "a destroyed image list is let go";
+  EXPECT_EQ(Classes.Images(), nullptr);
 }
 
 // --------------------------------------------------------------------- the tabs

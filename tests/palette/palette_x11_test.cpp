@@ -236,7 +236,9 @@ TEST_F(ConsoleOnX11, InsertSelectRenameAndReorderThroughThePaletteAndTheTree) {
   EXPECT_EQ(TreeSelection(), (std::vector<TComponent*>{Button1, New}));
   CaptureAndSave("console_tree_two_selected.png");
 
-  // F2, typing and Enter rename the node's component.
+  // F2, typing and Enter rename the node's component. The click waits past
+  // the double-click time: the last click was on the same node.
+  Settle(int(GetDoubleClickTime()) + 100);
   RealClickNode(New);
   ASSERT_TRUE(PumpUntil([&] { return Sized() == std::vector<TComponent*>{New}; }));
   ASSERT_TRUE(PumpUntil([&] { return Tree->Focused(); })) << "the tree keeps the keyboard";

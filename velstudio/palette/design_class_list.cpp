@@ -60,6 +60,15 @@ void TVelDesignClassList::SetClassInfos(int Index, const TVelDesignClassInformat
   Entry->SetPTI(Info->PTI());
 }
 
+TVelClassesImageList* TVelDesignClassList::Images() const {
+  return FImages.Count() ? static_cast<TVelClassesImageList*>(FImages.Items(0)) : nullptr;
+}
+
+void TVelDesignClassList::SetImages(TVelClassesImageList* List) {
+  FImages.Clear();
+  if (List) FImages.Add(List);
+}
+
 void TVelDesignClassList::SetAutoRegister(bool Value) {
   if (Value == FAutoRegister) return;
   FAutoRegister = Value;

@@ -10,6 +10,7 @@
 
 #include "velstudio/inspector/wyn_rtti.h"
 #include "velstudio/platform/gfx/imglist.h"
+#include "velstudio/platform/rtl/component.h"
 #include "velstudio/platform/rtl/list.h"
 #include "velstudio/platform/rtl/stringlist.h"
 
@@ -74,10 +75,11 @@ class VEL_EXPORT TVelDesignClassList : public platform::TList {
   /// not stored. EListError outside 0..Count-1, EArgumentException for none.
   void SetClassInfos(int Index, const TVelDesignClassInformation* Info);
 
-  /// The image list the entries' image indexes refer to (not owned), or none.
-  TVelClassesImageList* Images() const { return FImages; }
+  /// The image list the entries' image indexes refer to (not owned), or none;
+  /// none again once that image list is destroyed.
+  TVelClassesImageList* Images() const;
   /// Stores the reference; the users of the list read it when they refresh.
-  void SetImages(TVelClassesImageList* List) { FImages = List; }
+  void SetImages(TVelClassesImageList* List);
   bool AutoRegister() const { return FAutoRegister; }
   /// Turning it on registers every class of the list.
   void SetAutoRegister(bool Value);
@@ -126,7 +128,7 @@ class VEL_EXPORT TVelDesignClassList : public platform::TList {
   TVelDesignClassInformation* EntryAt(int Index) const;
   void RegisterEntry(const TVelDesignClassInformation* Info) const;
 
-  TVelClassesImageList* FImages = nullptr;
+  platform::TComponentList FImages{false};  // the image list, or nothing; drops it when it is destroyed
   bool FAutoRegister = true;
 };
 
