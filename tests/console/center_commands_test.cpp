@@ -35,7 +35,7 @@ class CenterCommands : public SurfaceFixture {
     SurfaceFixture::SetUp();
     Manager->SetIsDesigning(false);
     Center = new TVelDesignCenter(Form);
-    Tree = new TVelCompTreeView(Form);
+    Tree = new TLoggedTreeView(Form);
     Inspector = new TLoggedInspector(Form, &Log);
     Center->SetDesignManager(Manager);
     Center->SetCompTreeView(Tree);
@@ -43,8 +43,10 @@ class CenterCommands : public SurfaceFixture {
     Manager->SetIsDesigning(true);
     ProcessMessages();
     // Each element's step, and whether the manager had the center's selection by then.
-    Tree->OnRefresh = [this](TObject*) { Log.push_back("tree.refresh"); };
-    Tree->OnSelectionChange = [this](TObject*) { Log.push_back("tree.select" + ManagerMark()); };
+    Tree->OnLog = [this](const char* Entry) {
+      const std::string Step(Entry);
+      Log.push_back(Step == "tree.select" ? Step + ManagerMark() : Step);
+    };
     Inspector->OnChangeActiveComponent = [this](TObject*) { Log.push_back("inspector.active" + ManagerMark()); };
     Center->OnCompsChange = [this](TObject*) { Log.push_back("OnCompsChange"); };
     Center->OnControlsMoved = [this](TObject*) { Log.push_back("OnControlsMoved"); };
@@ -83,7 +85,7 @@ class CenterCommands : public SurfaceFixture {
   }
 
   TVelDesignCenter* Center = nullptr;
-  TVelCompTreeView* Tree = nullptr;
+  TLoggedTreeView* Tree = nullptr;
   TLoggedInspector* Inspector = nullptr;
   Strings Log;
 };

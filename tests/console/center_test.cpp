@@ -268,10 +268,14 @@ TEST_F(DesignCenter, MovesPropertyChangesAndRenamesAreRelayed) {
 }
 
 TEST_F(DesignCenter, ThePaletteArmsTheClassAndIsReleasedAfterAnInsertion) {
+  TVelDesignClassList Classes;
+  Classes.AddClass(TButton::StaticClass());
+  Pallete->SetParent(Form);
+  Pallete->SetClassList(&Classes);
   Center->SetCompPalleteToolBar(Pallete);
   EXPECT_EQ(Pallete->ComponentCount(), 0);
   EXPECT_EQ(Center->GetPalleteSelectedClass(), nullptr);
-  Pallete->SetCurrClass(TButton::StaticClass());
+  ClickPaletteButton(Pallete, TButton::StaticClass());
   EXPECT_EQ(Center->GetPalleteSelectedClass(), TButton::StaticClass());
   auto* Inserted = Named(Form, "Button1");
   int Fired = 0;
@@ -284,6 +288,7 @@ TEST_F(DesignCenter, ThePaletteArmsTheClassAndIsReleasedAfterAnInsertion) {
   Center->DynCompCreated(Inserted);
   EXPECT_EQ(Fired, 1);
   EXPECT_EQ(Center->GetPalleteSelectedClass(), nullptr);
+  Pallete->SetClassList(nullptr);
 }
 
 TEST_F(DesignCenter, SelectionTrimming) {

@@ -1,6 +1,7 @@
 // The manager's arrangement commands on a designed stage: alignment and equal
 // spacing, common size, scaling, z-order, flipping, select all, and what an
 // attached design center hears of them.
+#include "support/palette_support.h"
 #include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/palette/comp_tree_view.h"
@@ -347,10 +348,10 @@ class ArrangementWithCenter : public Arrangement {
   void SetUp() override {
     Arrangement::SetUp();
     Center = new TVelDesignCenter(Form);
-    Tree = new TVelCompTreeView(Form);
+    Tree = new TLoggedTreeView(Form);
     Center->SetCompTreeView(Tree);
     Center->SetDesignManager(Manager);
-    Tree->OnRefresh = [this](TObject*) { ++TreeRefreshes; };
+    Tree->OnLog = [this](const std::string& Entry) { TreeRefreshes += Entry == "tree.refresh"; };
     Center->OnControlsMoved = [this](TObject*) { ++Moves; };
     Center->OnCompsChange = [this](TObject*) { ++Changes; };
     ProcessMessages();
@@ -358,7 +359,7 @@ class ArrangementWithCenter : public Arrangement {
   void Reset() { TreeRefreshes = Moves = Changes = 0; }
 
   TVelDesignCenter* Center = nullptr;
-  TVelCompTreeView* Tree = nullptr;
+  TLoggedTreeView* Tree = nullptr;
   int TreeRefreshes = 0;
   int Moves = 0;
   int Changes = 0;

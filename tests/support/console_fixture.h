@@ -7,11 +7,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/palette_support.h"
 #include "support/window_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
 
 /// The real inspector, noting its refreshes in a log.
 class TLoggedInspector : public vel::TWynObjInspector {
@@ -38,11 +39,10 @@ class ConsoleFixture : public WindowFixture {
     Form->SetName("Form1");
     Center = new vel::TVelDesignCenter(Form);
     Inspector = new TLoggedInspector(Form, &Log);
-    Tree = new vel::TVelCompTreeView(Form);
+    Tree = new TLoggedTreeView(Form);
     Pallete = new vel::TVelCompPalleteToolBar(Form);
     Inspector->OnChangeActiveComponent = [this](vel::platform::TObject*) { Log.push_back("inspector.active"); };
-    Tree->OnSelectionChange = [this](vel::platform::TObject*) { Log.push_back("tree.select"); };
-    Tree->OnRefresh = [this](vel::platform::TObject*) { Log.push_back("tree.refresh"); };
+    Tree->OnLog = [this](const char* Entry) { Log.push_back(Entry); };
   }
 
   /// The entries of a component list, in order.
@@ -74,7 +74,7 @@ class ConsoleFixture : public WindowFixture {
   vel::platform::TForm* Form = nullptr;
   vel::TVelDesignCenter* Center = nullptr;
   vel::TWynObjInspector* Inspector = nullptr;
-  vel::TVelCompTreeView* Tree = nullptr;
+  TLoggedTreeView* Tree = nullptr;
   vel::TVelCompPalleteToolBar* Pallete = nullptr;
   std::vector<std::string> Log;
 };

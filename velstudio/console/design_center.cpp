@@ -4,7 +4,7 @@
 #include "velstudio/console/wyn_clipbrd_utils.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
 #include "velstudio/utils/wyn_sys_utils.h"
 
 namespace vel {
