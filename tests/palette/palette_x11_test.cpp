@@ -20,6 +20,7 @@
 #include "velstudio/console/design_center.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
+#include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/VelClassesMan.h"
 #include "velstudio/palette/comp_tree_view.h"
 #include "velstudio/platform/backend/x11.h"
@@ -48,11 +49,11 @@ class ConsoleOnX11 : public ::testing::Test {
     ResetWindowSystem();
   }
 
-  /// Tabs and the palette on top, the tree at the left, the stage at the right.
+  /// Tabs and the palette on top, the tree at the left, the stage in the middle, the inspector at the right.
   void Build() {
     Form = new TForm(Application());
     Form->SetCaption("velstudio-palette");
-    Form->SetBounds(40, 40, 900, 560);
+    Form->SetBounds(40, 40, 1160, 560);
     Images = new TVelClassesImageList(Form);
     auto Icon = [&](TColor Face) {
       TBitmap B(24, 24);
@@ -101,8 +102,14 @@ class ConsoleOnX11 : public ::testing::Test {
     Panel1->SetParent(Stage);
     Panel1->SetBounds(20, 80, 260, 160);
 
+    Inspector = new TWynObjInspector(Form);
+    Inspector->SetParent(Form);
+    Inspector->SetBounds(900, 64, 250, 490);
+    Inspector->SetOwnerComponent(Stage);
+
     Manager = new TVelDesignManager(Stage);
     Center = new TVelDesignCenter(Form);
+    Center->SetObjInspector(Inspector);
     Center->SetDesignManager(Manager);
     Center->SetCompTreeView(Tree);
     Center->SetCompPalleteToolBar(Palette);
@@ -192,6 +199,7 @@ class ConsoleOnX11 : public ::testing::Test {
   TVelCompPalleteTab* Tabs = nullptr;
   TVelCompPalleteToolBar* Palette = nullptr;
   TVelCompTreeView* Tree = nullptr;
+  TWynObjInspector* Inspector = nullptr;
   TPanel* Stage = nullptr;
   TButton* Button1 = nullptr;
   TPanel* Panel1 = nullptr;
@@ -224,6 +232,13 @@ TEST_F(ConsoleOnX11, InsertSelectRenameAndReorderThroughThePaletteAndTheTree) {
   EXPECT_EQ(Items(Center->SelCompList()), std::vector<TComponent*>{New});
   ASSERT_NE(Tree->FindComponentNode(New), nullptr) << "in the tree";
   EXPECT_EQ(TreeSelection(), std::vector<TComponent*>{New}) << "selected in the tree";
+  ASSERT_EQ(Inspector->GetActiveComponents()->Count(), 1);
+  EXPECT_EQ(Inspector->GetActiveComponents()->Items(0), New) << "shown in the inspector";
+  std::string NameRow = "<no row>";
+  for (int I = 0; I < Inspector->Strings()->Count(); ++I)
+    if (Trim(Inspector->Strings()->Keys(I)) == "Name") NameRow = Inspector->Strings()->ValueFromIndex(I);
+  EXPECT_EQ(NameRow, "Button2");
+  CaptureAndSave("console_inserted.png");
 
   // Two nodes with Ctrl: both controls get sizers.
   RealClickNode(Button1);
