@@ -16,6 +16,7 @@
 #include "velstudio/console/VelDesignConsole.h"
 #include "velstudio/console/VelDesignIntfImpls.h"
 #include "velstudio/console/VelDesignPopupMenu.h"
+#include "velstudio/console/WynDesignIntfImpls.h"
 #include "velstudio/console/WynQrtReg.h"
 #include "velstudio/designer/VelDesigner.h"
 #include "velstudio/inspector/ObjInspect.h"

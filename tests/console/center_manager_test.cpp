@@ -7,6 +7,8 @@
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/console/wyn_designintf_impls.h"
+#include "velstudio/platform/controls/clipbrd.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
 #include "velstudio/designer/stage.h"
@@ -290,6 +292,69 @@ TEST_F(DesignerOnManager, SelectComponentReplacesTheCentersSelectionQuietly) {
   EXPECT_EQ(Items(Center->SelCompList()), Components{B});
   Designer->SelectComponent(nullptr);
   EXPECT_EQ(Items(Center->SelCompList()), Components{});
+}
+
+TEST_F(DesignerOnManager, CopyAndCutSelectionGoThroughTheComponentClipboard) {
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  auto* B = Named<TButton>(Stage, "Button2", Stage);
+  Fill(Center->SelCompList(), {A});
+  Center->ConsoleCompListChanged();
+  ASSERT_EQ(Items(Manager->SelectedComps()), Components{A});
+  Designer->CopySelection();
+  EXPECT_NE(Clipboard()->AsText().find("object Button1: TButton"), std::string::npos);
+  EXPECT_EQ(Stage->FindComponent("Button1"), A);
+  EXPECT_TRUE(Designer->CanPaste());
+  Designer->PasteSelection();  // does nothing at run time
+  EXPECT_EQ(Stage->FindComponent("Button3"), nullptr);
+
+  Fill(Center->SelCompList(), {B});
+  Center->ConsoleCompListChanged();
+  Designer->CutSelection();
+  EXPECT_NE(Clipboard()->AsText().find("object Button2: TButton"), std::string::npos);
+  EXPECT_EQ(Clipboard()->AsText().find("object Button1"), std::string::npos);
+  EXPECT_EQ(Stage->FindComponent("Button2"), nullptr);
+  EXPECT_EQ(Stage->FindComponent("Button1"), A);
+  EXPECT_EQ(Items(Center->SelCompList()), Components{Stage});
+}
+
+TEST_F(DesignerOnManager, CutSelectionCopiesWhatItDeletes) {
+  // An editor selects through the designer: the center's selection changes
+  // quietly, the manager's stays until the next refresh. The cut must not
+  // delete a component it did not copy.
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  auto* B = Named<TButton>(Stage, "Button2", Stage);
+  Fill(Center->SelCompList(), {A});
+  Center->ConsoleCompListChanged();
+  Designer->SelectComponent(B);
+  ASSERT_EQ(Items(Manager->SelectedComps()), Components{A});
+  Designer->CutSelection();
+  EXPECT_EQ(Stage->FindComponent("Button2"), nullptr);
+  EXPECT_EQ(Stage->FindComponent("Button1"), A);
+  EXPECT_NE(Clipboard()->AsText().find("object Button2: TButton"), std::string::npos);
+  EXPECT_EQ(Clipboard()->AsText().find("object Button1"), std::string::npos);
+}
+
+TEST_F(DesignerOnManager, WithoutACenterTheManagersSelectionIsCutAndDeleted) {
+  Center->SetDesignManager(nullptr);
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  Manager->SelectControl(A, Point(0, 0), csmSelect, false, false);
+  Manager->FillSelectedComps();
+  ASSERT_EQ(Items(Manager->SelectedComps()), Components{A});
+  Designer->CutSelection();
+  EXPECT_NE(Clipboard()->AsText().find("object Button1: TButton"), std::string::npos);
+  EXPECT_EQ(Stage->FindComponent("Button1"), nullptr);
+}
+
+TEST_F(DesignerOnManager, TheLibrarysDesignerExtendsTheRunTimeDesigner) {
+  EXPECT_TRUE(TVelFormDesigner::StaticClass()->InheritsFrom(TWynDesigner::StaticClass()));
+  TInterfaceRef<IDesigner> Plain(new TWynDesigner(Manager));
+  EXPECT_EQ(dynamic_cast<IVelFormDesigner*>(Plain.Get()), nullptr);
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  EXPECT_EQ(Plain->GetComponentName(A), "Button1");
+  EXPECT_EQ(Plain->GetComponent("Button1"), A);
+  EXPECT_EQ(static_cast<TWynDesigner*>(dynamic_cast<TObject*>(Plain.Get()))->GetDesignStage(), Stage);
+  // One designer object serves both interfaces.
+  EXPECT_EQ(dynamic_cast<IDesigner*>(Designer.Get()), static_cast<IDesigner*>(Designer.Get()));
 }
 
 }  // namespace

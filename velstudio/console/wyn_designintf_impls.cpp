@@ -1,4 +1,4 @@
-#include "velstudio/console/designintf_impls.h"
+#include "velstudio/console/wyn_designintf_impls.h"
 
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/wyn_clipbrd_utils.h"
@@ -10,7 +10,7 @@ namespace vel {
 
 using namespace vel::platform;
 
-VEL_IMPLEMENT_CLASS(TVelFormDesigner, "VelDesignIntfImpls");
+VEL_IMPLEMENT_CLASS(TWynDesigner, "WynDesignIntfImpls");
 
 namespace {
 
@@ -23,49 +23,49 @@ void SetOnlyEntry(TComponentList& List, TComponent* Value) {
 
 }  // namespace
 
-TVelFormDesigner::TVelFormDesigner(TVelDesignManager* Manager)
+TWynDesigner::TWynDesigner(TVelDesignManager* Manager)
     : FManager(std::make_unique<TComponentList>(false)), FStage(std::make_unique<TComponentList>(false)) {
   SetDesigner(Manager);
 }
 
-TVelFormDesigner::~TVelFormDesigner() = default;
+TWynDesigner::~TWynDesigner() = default;
 
-TVelDesignManager* TVelFormDesigner::Designer() const { return static_cast<TVelDesignManager*>(OnlyEntry(*FManager)); }
+TVelDesignManager* TWynDesigner::Designer() const { return static_cast<TVelDesignManager*>(OnlyEntry(*FManager)); }
 
-void TVelFormDesigner::SetDesigner(TVelDesignManager* Value) { SetOnlyEntry(*FManager, Value); }
+void TWynDesigner::SetDesigner(TVelDesignManager* Value) { SetOnlyEntry(*FManager, Value); }
 
-TComponent* TVelFormDesigner::GetDesignStage() const {
+TComponent* TWynDesigner::GetDesignStage() const {
   if (TVelDesignManager* Manager = Designer()) return Manager->DesignStage();
   return OnlyEntry(*FStage);
 }
 
-void TVelFormDesigner::SetDesignStage(TComponent* Value) { SetOnlyEntry(*FStage, Value); }
+void TWynDesigner::SetDesignStage(TComponent* Value) { SetOnlyEntry(*FStage, Value); }
 
-TComponentList* TVelFormDesigner::SelectedComps() const {
+TComponentList* TWynDesigner::SelectedComps() const {
   TVelDesignManager* Manager = Designer();
   return Manager ? Manager->SelectedComps() : nullptr;
 }
 
-TMethod TVelFormDesigner::CreateMethod(const std::string&, PTypeData) { return {}; }
+TMethod TWynDesigner::CreateMethod(const std::string&, PTypeData) { return {}; }
 
-std::string TVelFormDesigner::GetMethodName(const TMethod&) { return {}; }
+std::string TWynDesigner::GetMethodName(const TMethod&) { return {}; }
 
-void TVelFormDesigner::GetMethods(PTypeData, const TGetStrProc&) {}
+void TWynDesigner::GetMethods(PTypeData, const TGetStrProc&) {}
 
-std::string TVelFormDesigner::GetPathAndBaseExeName() { return Application()->ExeName(); }
+std::string TWynDesigner::GetPathAndBaseExeName() { return Application()->ExeName(); }
 
-void TVelFormDesigner::GetSelections(IDesignerSelections* List) {
+void TWynDesigner::GetSelections(IDesignerSelections* List) {
   TComponentList* Selected = SelectedComps();
   if (!List || !Selected) return;
   for (int I = 0; I < Selected->Count(); ++I)
     if (TComponent* C = Selected->Items(I)) List->Add(C);
 }
 
-bool TVelFormDesigner::MethodExists(const std::string&) { return false; }
+bool TWynDesigner::MethodExists(const std::string&) { return false; }
 
-void TVelFormDesigner::RenameMethod(const std::string&, const std::string&) {}
+void TWynDesigner::RenameMethod(const std::string&, const std::string&) {}
 
-void TVelFormDesigner::SelectComponent(TPersistent* Instance) {
+void TWynDesigner::SelectComponent(TPersistent* Instance) {
   TVelDesignManager* Manager = Designer();
   TVelDesignCenter* Center = Manager ? Manager->ConsoleCenter() : nullptr;
   if (!Center) return;
@@ -73,29 +73,29 @@ void TVelFormDesigner::SelectComponent(TPersistent* Instance) {
   if (auto* Component = dynamic_cast<TComponent*>(Instance)) Center->SelCompList()->Add(Component);
 }
 
-void TVelFormDesigner::SetSelections(IDesignerSelections*) {}
+void TWynDesigner::SetSelections(IDesignerSelections*) {}
 
-void TVelFormDesigner::ShowMethod(const std::string&) {}
+void TWynDesigner::ShowMethod(const std::string&) {}
 
-void TVelFormDesigner::GetComponentNames(PTypeData, const TGetStrProc&) {}
+void TWynDesigner::GetComponentNames(PTypeData, const TGetStrProc&) {}
 
-TComponent* TVelFormDesigner::GetComponent(const std::string& Name) { return NSNameToComp(Name, GetDesignStage()); }
+TComponent* TWynDesigner::GetComponent(const std::string& Name) { return NSNameToComp(Name, GetDesignStage()); }
 
-std::string TVelFormDesigner::GetComponentName(TComponent* Component) {
+std::string TWynDesigner::GetComponentName(TComponent* Component) {
   if (!Component) return {};
   return CompToNSName(Component, Component->Owner(), GetDesignStage());
 }
 
-TPersistent* TVelFormDesigner::GetObject(const std::string& Name) { return GetComponent(Name); }
+TPersistent* TWynDesigner::GetObject(const std::string& Name) { return GetComponent(Name); }
 
-std::string TVelFormDesigner::GetObjectName(TPersistent*) { return {}; }
+std::string TWynDesigner::GetObjectName(TPersistent*) { return {}; }
 
-void TVelFormDesigner::GetObjectNames(PTypeData, const TGetStrProc&) {}
+void TWynDesigner::GetObjectNames(PTypeData, const TGetStrProc&) {}
 
-bool TVelFormDesigner::MethodFromAncestor(const TMethod&) { return false; }
+bool TWynDesigner::MethodFromAncestor(const TMethod&) { return false; }
 
-TComponent* TVelFormDesigner::CreateComponent(TComponentClass ComponentClass, TComponent* Parent, int Left, int Top,
-                                              int Width, int Height) {
+TComponent* TWynDesigner::CreateComponent(TComponentClass ComponentClass, TComponent* Parent, int Left, int Top,
+                                          int Width, int Height) {
   TVelDesignManager* Manager = Designer();
   TWinControl* Stage = Manager ? Manager->DesignStage() : nullptr;
   if (!Stage || !ComponentClass) return nullptr;
@@ -118,83 +118,73 @@ TComponent* TVelFormDesigner::CreateComponent(TComponentClass ComponentClass, TC
   return Instance.release();
 }
 
-TComponent* TVelFormDesigner::CreateCurrentComponent(TComponent*, const TRect&) { return nullptr; }
+TComponent* TWynDesigner::CreateCurrentComponent(TComponent*, const TRect&) { return nullptr; }
 
-bool TVelFormDesigner::IsComponentLinkable(TComponent*) { return true; }
+bool TWynDesigner::IsComponentLinkable(TComponent*) { return true; }
 
-bool TVelFormDesigner::IsComponentHidden(TComponent* Component) {
-  return dynamic_cast<TControl*>(Component) != nullptr;
-}
+bool TWynDesigner::IsComponentHidden(TComponent* Component) { return dynamic_cast<TControl*>(Component) != nullptr; }
 
-void TVelFormDesigner::MakeComponentLinkable(TComponent*) {}
+void TWynDesigner::MakeComponentLinkable(TComponent*) {}
 
-void TVelFormDesigner::Revert(TPersistent*, PPropInfo) {}
+void TWynDesigner::Revert(TPersistent*, PPropInfo) {}
 
-void TVelFormDesigner::GetProjectModules(const TGetModuleProc&) {}
+void TWynDesigner::GetProjectModules(const TGetModuleProc&) {}
 
-TPoint TVelFormDesigner::GetScrollRanges(const TPoint&) { return TPoint{0, 0}; }
+TPoint TWynDesigner::GetScrollRanges(const TPoint&) { return TPoint{0, 0}; }
 
-void TVelFormDesigner::Edit(TComponent*) {
+void TWynDesigner::Edit(TComponent*) {
   TComponent* Root = GetRoot();
   if (!Root) return;
   if (TInterfaceRef<IComponentEditor> Editor = GetComponentEditor(Root, this)) Editor->Edit();
 }
 
-void TVelFormDesigner::ChainCall(const std::string&, const std::string&, const std::string&, PTypeData) {}
+void TWynDesigner::ChainCall(const std::string&, const std::string&, const std::string&, PTypeData) {}
 
-void TVelFormDesigner::CopySelection() {
+void TWynDesigner::CopySelection() {
   if (TComponentList* Selected = SelectedComps()) WynClipboard()->SetComponents(Selected, false);
 }
 
-void TVelFormDesigner::CutSelection() {
+void TWynDesigner::CutSelection() {
+  TVelDesignManager* Manager = Designer();
+  if (!Manager) return;
+  // The copy holds what the deletion removes: the center's selection when the
+  // manager reports to a center (it may differ from the manager's after
+  // SelectComponent), else the manager's own.
+  TVelDesignCenter* Center = Manager->ConsoleCenter();
+  TComponentList* Doomed = Center ? Center->SelCompList() : Manager->SelectedComps();
   // A copy that fails raises before anything is deleted.
-  CopySelection();
+  WynClipboard()->SetComponents(Doomed, false);
+  Manager->DelSelectedControls();
+}
+
+void TWynDesigner::DeleteSelection(bool) {
   if (TVelDesignManager* Manager = Designer()) Manager->DelSelectedControls();
 }
 
-void TVelFormDesigner::DeleteSelection(bool) {
-  if (TVelDesignManager* Manager = Designer()) Manager->DelSelectedControls();
-}
-
-void TVelFormDesigner::ClearSelection() {
+void TWynDesigner::ClearSelection() {
   if (TVelDesignManager* Manager = Designer()) Manager->DeselectAll();
 }
 
-void TVelFormDesigner::NoSelection() { ClearSelection(); }
+void TWynDesigner::NoSelection() { ClearSelection(); }
 
-void TVelFormDesigner::ModuleFileNames(std::string&, std::string&, std::string&) {}
+void TWynDesigner::ModuleFileNames(std::string&, std::string&, std::string&) {}
 
-std::string TVelFormDesigner::GetRootClassName() {
+std::string TWynDesigner::GetRootClassName() {
   TComponent* Root = GetRoot();
   return Root ? Root->ClassName() : std::string();
 }
 
-std::string TVelFormDesigner::UniqueName(const std::string& BaseName) {
-  return GetUniqueName(BaseName, GetDesignStage());
-}
+std::string TWynDesigner::UniqueName(const std::string& BaseName) { return GetUniqueName(BaseName, GetDesignStage()); }
 
-TComponent* TVelFormDesigner::GetRoot() {
+TComponent* TWynDesigner::GetRoot() {
   TComponentList* Selected = SelectedComps();
   return Selected && Selected->Count() > 0 ? Selected->Items(0) : nullptr;
 }
 
-TModalResult TVelFormDesigner::ModalEdit(char, IActivatable*) { return mrNone; }
+TModalResult TWynDesigner::ModalEdit(char, IActivatable*) { return mrNone; }
 
-void TVelFormDesigner::SelectItemName(const std::string&) {}
+void TWynDesigner::SelectItemName(const std::string&) {}
 
-TComponent* TVelFormDesigner::FindRootAncestor(const std::string&) { return nullptr; }
-
-TComponent* TVelFormDesigner::GetSelectedComponent() {
-  TComponentList* Selected = SelectedComps();
-  return Selected && Selected->Count() == 1 ? Selected->Items(0) : nullptr;
-}
-
-void TVelFormDesigner::StartControlEmbedEdit() {
-  if (GetSelectedComponent()) Designer()->StartEmbedEdit();
-}
-
-void TVelFormDesigner::EndControlEmbedEdit() {
-  if (TVelDesignManager* Manager = Designer()) Manager->EndEmbedEdit();
-}
+TComponent* TWynDesigner::FindRootAncestor(const std::string&) { return nullptr; }
 
 }  // namespace vel

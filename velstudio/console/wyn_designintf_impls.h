@@ -1,10 +1,10 @@
 // The run-time designer handed to component and property editors.
 //
-// TVelFormDesigner implements the designer interface on top of one design
-// manager: component lookup, naming, creation, selection and deletion work;
-// what concerns source code, event methods, projects and ancestors answers
-// with a constant or does nothing. It is reference counted: hold it in a
-// TInterfaceRef.
+// TWynDesigner implements the designer interface on top of one design
+// manager: component lookup, naming, creation, selection, the clipboard and
+// deletion work; what concerns source code, event methods, projects and
+// ancestors answers with a constant or does nothing. It is reference counted:
+// hold it in a TInterfaceRef.
 #pragma once
 
 #include "velstudio/export.h"
@@ -19,22 +19,11 @@ namespace vel {
 
 class TVelDesignManager;
 
-/// \brief The designer interface plus access to the selected component and
-/// its embedded (in-place) editing.
-class VEL_EXPORT IVelFormDesigner : public virtual platform::IDesigner {
- public:
-  /// The only selected component, or none when not exactly one is selected.
-  virtual platform::TComponent* GetSelectedComponent() = 0;
-  /// Starts embedded editing of the single selected control.
-  virtual void StartControlEmbedEdit() = 0;
-  virtual void EndControlEmbedEdit() = 0;
-};
-
 /// \brief The run-time designer of one design manager.
-class VEL_EXPORT TVelFormDesigner : public platform::TInterfacedObject, public IVelFormDesigner {
-  VEL_CLASS(TVelFormDesigner, platform::TInterfacedObject)
-  explicit TVelFormDesigner(TVelDesignManager* Manager);
-  ~TVelFormDesigner() override;
+class VEL_EXPORT TWynDesigner : public platform::TInterfacedObject, public virtual platform::IDesigner {
+  VEL_CLASS(TWynDesigner, platform::TInterfacedObject)
+  explicit TWynDesigner(TVelDesignManager* Manager);
+  ~TWynDesigner() override;
 
   /// The design manager worked on, or none (also after it was destroyed).
   TVelDesignManager* Designer() const;
@@ -99,17 +88,14 @@ class VEL_EXPORT TVelFormDesigner : public platform::TInterfacedObject, public I
   platform::TPersistentClass GetActiveClassGroup() override { return nullptr; }
   platform::TComponent* FindRootAncestor(const std::string& AClassName) override;
 
-  // IVelFormDesigner.
-  platform::TComponent* GetSelectedComponent() override;
-  void StartControlEmbedEdit() override;
-  void EndControlEmbedEdit() override;
+ protected:
+  /// The manager's selection, or none without a manager.
+  platform::TComponentList* SelectedComps() const;
 
  private:
   // One-entry lists: a destroyed manager or stage drops out by itself.
   std::unique_ptr<platform::TComponentList> FManager;
   std::unique_ptr<platform::TComponentList> FStage;
-  /// The manager's selection, or none without a manager.
-  platform::TComponentList* SelectedComps() const;
 };
 
 }  // namespace vel
