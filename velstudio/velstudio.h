@@ -13,9 +13,13 @@
 #include "velstudio/platform/controls/stdctrls.h"
 
 #include "velstudio/console/VelAttribEditors.h"
+#include "velstudio/console/VelDesignActions.h"
 #include "velstudio/console/VelDesignConsole.h"
 #include "velstudio/console/VelDesignIntfImpls.h"
 #include "velstudio/console/VelDesignPopupMenu.h"
+#include "velstudio/console/VelDesignPosAlignForm.h"
+#include "velstudio/console/VelDesignPosScaleForm.h"
+#include "velstudio/console/VelDesignPosSizeForm.h"
 #include "velstudio/console/WynDesignIntfImpls.h"
 #include "velstudio/console/WynQrtReg.h"
 #include "velstudio/designer/VelDesigner.h"
