@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "support/console_fixture.h"
+#include "velstudio/console/design_actions.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/console/wyn_designintf_impls.h"
-#include "velstudio/platform/controls/clipbrd.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
 #include "velstudio/designer/stage.h"
+#include "velstudio/platform/controls/clipbrd.h"
 #include "velstudio/platform/controls/extctrls.h"
 #include "velstudio/platform/controls/stdctrls.h"
 
@@ -189,12 +190,16 @@ TEST_F(CenterWithManager, IsVelDesignCtrlKnowsTheLibrarysOwnDesignComponents) {
   auto* Band = new TVelRubberBand(Form);
   auto* Menu = new TVelDesignCompPopupMenu(Form);
   auto* MenuEx = new TVelDesignCompPopupMenuEx(Form);
+  auto* DefMenu = new TVelDefDesignCompPopupMenu(Form);
   auto* PlainMenu = new TPopupMenu(Form);
+  auto* Copy = new TVelDesignEditCopy(Form);
+  auto* Scale = new TVelDesignSelCtrlPositionScale(Form);
+  auto* PlainAction = new TAction(Form);
   auto* Button = Named<TButton>(Stage, "Button1", Stage);
   const std::pair<TComponent*, bool> Cases[] = {
-      {Sizer, true},      {StageSizer, true}, {Band, true},   {Manager, true},    {Center, true},
-      {Menu, true},       {MenuEx, true},     {Tree, true},   {Inspector, false}, {Pallete, false},
-      {PlainMenu, false}, {Button, false},    {Stage, false}, {Form, false},
+      {Sizer, true},    {StageSizer, true}, {Band, true},         {Manager, true}, {Center, true}, {Menu, true},
+      {MenuEx, true},   {DefMenu, true},    {Copy, true},         {Scale, true},   {Tree, true},   {Inspector, false},
+      {Pallete, false}, {PlainMenu, false}, {PlainAction, false}, {Button, false}, {Stage, false}, {Form, false},
   };
   for (const auto& [Component, Expected] : Cases)
     EXPECT_EQ(IsVelDesignCtrl(Component), Expected) << Component->ClassName();
