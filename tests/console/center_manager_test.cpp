@@ -350,6 +350,23 @@ TEST_F(DesignerOnManager, WithoutACenterTheManagersSelectionIsCutAndDeleted) {
   EXPECT_EQ(Stage->FindComponent("Button1"), nullptr);
 }
 
+TEST_F(DesignerOnManager, EmbeddedEditingOfTheSingleSelectedControlStartsAndEnds) {
+  auto* Edit = Named<TEdit>(Stage, "Edit1", Stage);
+  Edit->SetBounds(10, 10, 100, 24);
+  Fill(Center->SelCompList(), {Edit});
+  Center->ConsoleCompListChanged();
+  ASSERT_EQ(Designer->GetSelectedComponent(), Edit);
+  Designer->StartControlEmbedEdit();
+  EXPECT_TRUE(Manager->EmbedEditing());
+  EXPECT_FALSE(Manager->CanProxyInterceptMsgs());
+  Designer->EndControlEmbedEdit();
+  EXPECT_FALSE(Manager->EmbedEditing());
+  // ClearSelection, like NoSelection, leaves the stage selected and every component in place.
+  Designer->ClearSelection();
+  EXPECT_EQ(Items(Manager->SelectedComps()), Components{Stage});
+  EXPECT_EQ(Stage->FindComponent("Edit1"), Edit);
+}
+
 TEST_F(DesignerOnManager, TheLibrarysDesignerExtendsTheRunTimeDesigner) {
   EXPECT_TRUE(TVelFormDesigner::StaticClass()->InheritsFrom(TWynDesigner::StaticClass()));
   TInterfaceRef<IDesigner> Plain(new TWynDesigner(Manager));
