@@ -314,6 +314,29 @@ TEST_F(Arrangement, FlipAllMirrorsTheWholeStageOnEveryLevel) {
   EXPECT_EQ(SizerOf(Button1)->BoundsRect(), Grown(Button1->BoundsRect(), 2));
 }
 
+TEST_F(Arrangement, FlipAllMirrorsInsideASelectedContainerOnce) {
+  // The panel's sizer is a windowed child of the stage too: the stage's flip
+  // reaches it, and it must not flip the panel's children a second time.
+  const int PW = Panel1->ClientWidth();
+  SelectInOrder({Panel1, Button1});
+  ASSERT_NE(SizerOf(Panel1), nullptr);
+  Manager->FlipChildren(fcAll);
+  EXPECT_EQ(Inner->Left(), PW - 10 - 60);
+  EXPECT_EQ(Label1->Left(), PW - 100 - Label1->Width());
+  ProcessMessages();
+  EXPECT_EQ(SizerOf(Panel1)->BoundsRect(), Grown(Panel1->BoundsRect(), 2));
+
+  // The sizer's own FlipChildren flips its control's children; the
+  // platform's, reached through the window tree, flips the sizer's (none).
+  TVelSizer* Sizer = SizerOf(Panel1);
+  Sizer->FlipChildren(false);
+  EXPECT_EQ(Inner->Left(), 10);
+  static_cast<TWinControl*>(Sizer)->FlipChildren(true);
+  EXPECT_EQ(Inner->Left(), 10);
+  SizerOf(Button1)->FlipChildren(true);  // a button holds no children
+  EXPECT_EQ(Button1->Left(), Stage->ClientWidth() - 10 - 80);
+}
+
 // ------------------------------------------------------------ select all
 
 TEST_F(Arrangement, SelectAllTakesEveryControlTheStageOwnsNestedOnesIncluded) {

@@ -162,8 +162,8 @@ class VEL_EXPORT TVelDesignCenter : public platform::TComponent {
 };
 
 /// True for the library's own design components (sizers, the rubber band, the
-/// design manager, the center, design popup menus and the tree view), which
-/// stay out of selections, candidate lists and trees.
+/// design manager, the center, design popup menus, design actions and the
+/// tree view), which stay out of selections, candidate lists and trees.
 VEL_EXPORT bool IsVelDesignCtrl(const platform::TComponent* Component);
 
 }  // namespace vel

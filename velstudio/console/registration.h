@@ -12,7 +12,8 @@ inline constexpr const char* VelPalettePage = "VEL-Quartz";
 inline constexpr const char* VelActionCategory = "VEL Design Actions";
 
 /// Called by the host IDE when it installs the library: puts the components
-/// on VelPalettePage, in a fixed order. Registering again changes nothing.
+/// on VelPalettePage and the design actions into VelActionCategory, each in a
+/// fixed order. Registering again changes nothing.
 VEL_EXPORT void Register();
 
 }  // namespace vel

@@ -536,7 +536,7 @@ void TVelSizer::SendCtrlToBack() {
   if (FControl) FControl->SendToBack();
 }
 
-void TVelSizer::FlipChildren(bool AllLevels) {
+void TVelSizer::FlipChildren(bool AllLevels) const {
   if (auto* W = dynamic_cast<TWinControl*>(FControl)) W->FlipChildren(AllLevels);
 }
 
