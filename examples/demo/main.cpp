@@ -1,6 +1,7 @@
-// velstudio-demo: an application window whose panel stage is designed at run
-// time. With a display it runs for a person; with --script OUTDIR it plays a
-// scripted session with real X input and writes a screenshot of each step.
+// velstudio-demo: an application window that carries the whole design
+// console around a panel stage. With a display it runs for a person; with
+// --script OUTDIR it plays a scripted session with real X input and writes a
+// screenshot of each step.
 #include <time.h>
 
 #include <cstdio>
@@ -48,9 +49,12 @@ int main(int argc, char** argv) {
                  std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset");
     return 1;
   }
+  const demo::TDemoFiles Files = demo::TDemoFiles::BesideProgram();
+  if (Files.LabelTable.empty())
+    std::fprintf(stderr, "velstudio-demo: no translation table beside the program; the Chinese labels are off\n");
   int Status = 0;
   {
-    demo::TDemoWindow Window;
+    demo::TDemoWindow Window(Files);
     if (ScriptDir.empty()) {
       Window.Form()->Show();
       vel::platform::Application()->Run();

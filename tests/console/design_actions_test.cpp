@@ -504,4 +504,36 @@ TEST_F(DesignActions, CtrlCCtrlVAndCtrlXThroughAnActionListOnTheForm) {
   EXPECT_EQ(Items(Center->SelCompList()), Components{Stage});
 }
 
+TEST_F(DesignActions, AShortcutIsUsedUpByTheActionItRunsWithoutAnOnExecuteHandler) {
+  auto* List = new TActionList(Form);
+  auto* Copy = Action<TVelDesignEditCopy>();
+  auto* Paste = Action<TVelDesignEditPaste>();
+  for (TVelDesignAction* A : {static_cast<TVelDesignAction*>(Copy), static_cast<TVelDesignAction*>(Paste)}) {
+    A->OnExecute = nullptr;
+    A->SetActionList(List);
+  }
+  Copy->SetShortCut(ShortCut('C', {ssCtrl}));
+  Paste->SetShortCut(ShortCut('V', {ssCtrl}));
+
+  ClickAt(At(Edit1, 5, 5));
+  ASSERT_EQ(Items(Center->SelCompList()), Components{Edit1});
+  EXPECT_TRUE(Form->IsShortCut('C', {ssCtrl})) << "the copy ran: the key is handled";
+  EXPECT_NE(Clipboard()->AsText().find("object Edit1: TEdit"), std::string::npos);
+
+  // Pressed on the designed control, Ctrl+V pastes: the new selection replaces
+  // the sizer that had the keyboard, and the key goes no further.
+  InjectKey(VK_CONTROL, true);
+  InjectKey('V', true);
+  InjectKey('V', false);
+  InjectKey(VK_CONTROL, false);
+  ProcessMessages();
+  ASSERT_EQ(Center->SelCompList()->Count(), 1);
+  EXPECT_NE(Center->SelCompList()->Items(0), Edit1);
+  EXPECT_EQ(Center->SelCompList()->Items(0)->ClassType(), TEdit::StaticClass());
+
+  // A disabled action runs nothing and leaves the key to the control.
+  Center->SetEnabled(false);
+  EXPECT_FALSE(Form->IsShortCut('V', {ssCtrl}));
+}
+
 }  // namespace

@@ -119,8 +119,12 @@ bool TVelDesignAction::Execute() {
   TComponentList Alive;  // an OnExecute handler may destroy the action
   Alive.Add(this);
   const bool Result = TCustomAction::Execute();
-  if (Alive.Count() > 0 && FConsoleCenter) FConsoleCenter->SetDirty(true);
-  return Result;
+  if (Alive.Count() == 0) return Result;
+  if (FConsoleCenter) FConsoleCenter->SetDirty(true);
+  // An enabled design action runs its command without an OnExecute handler:
+  // it has handled the execution, and the key of a shortcut that started it
+  // goes no further (the command may have freed the control that had it).
+  return Result || Enabled();
 }
 
 void TVelDesignAction::SetResCaption(std::string (*Caption)(), bool HintToo) {

@@ -45,7 +45,8 @@ class VEL_EXPORT TVelDesignAction : public platform::TCustomAction {
   /// read gives false.
   virtual bool JudgeEnabled();
   /// The platform's step (it brings the action up to date and fires
-  /// OnExecute when enabled), then the center is marked dirty.
+  /// OnExecute when enabled), then the center is marked dirty. True when
+  /// the action was enabled (it ran) or an OnExecute handler ran.
   bool Execute() override;
 
   /// Sets the caption again from the resource string the class was made
