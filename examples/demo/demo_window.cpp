@@ -493,9 +493,12 @@ void TDemoWindow::UpdateMouseStatus() {
     Status += "-";
   } else {
     Status += IntToStr(FMouse->X) + ", " + IntToStr(FMouse->Y);
-    if (!FMouse->Over.empty()) Status += Text(" over ", "，在 ") + FMouse->Over;
+    // A control deleted since is no longer named.
+    if (!FMouse->Over.empty() && (FMouse->Over == FStage->Name() || FStage->FindComponent(FMouse->Over)))
+      Status += Text(" over ", "，在 ") + FMouse->Over;
   }
-  FMouseLabel->SetCaption(Fitted(FMouseLabel, Status));
+  Status = Fitted(FMouseLabel, Status);
+  if (Status != FMouseLabel->Caption()) FMouseLabel->SetCaption(Status);
 }
 
 std::string TDemoWindow::SelectionText() const {
@@ -549,6 +552,7 @@ void TDemoWindow::UpdateSelectionStatus() {
   }
   Status = Fitted(FSelectionLabel, Status);
   if (Status != FSelectionLabel->Caption()) FSelectionLabel->SetCaption(Status);
+  UpdateMouseStatus();
 }
 
 }  // namespace demo

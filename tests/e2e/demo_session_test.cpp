@@ -244,6 +244,7 @@ TEST_F(DemoOnX11, ScriptedSessionStepByStep) {
          EXPECT_NE(Named("ButtonOK"), nullptr);
          EXPECT_TRUE(Selected().empty());
          EXPECT_EQ(Window->SelectionStatus(), "Selected: Stage");
+         EXPECT_EQ(Window->MouseStatus().find("ButtonCancel"), std::string::npos) << "a deleted control is not named";
          EXPECT_NE(Window->Tree()->FindComponentNode(Named("ButtonOK")), nullptr);
          EXPECT_EQ(Window->Tree()->Items()->Count(), 17) << "the stage and its 16 controls left";
        }},
