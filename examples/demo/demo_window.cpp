@@ -82,6 +82,12 @@ TDemoFiles TDemoFiles::BesideProgram() {
   return Files;
 }
 
+std::vector<TClass> DemoPaletteClasses() {
+  std::vector<TClass> Classes;
+  for (const TPaletteEntry& E : PaletteEntries()) Classes.push_back(E.Class);
+  return Classes;
+}
+
 // ------------------------------------------------------------------ the tool bar's list
 
 const std::vector<TDemoActionEntry>& DemoActions() {

@@ -54,6 +54,9 @@ struct TDemoActionEntry {
 /// The design tool bar, in order: the one list of its actions.
 const std::vector<TDemoActionEntry>& DemoActions();
 
+/// The classes the palette offers, in palette order.
+std::vector<vel::platform::TClass> DemoPaletteClasses();
+
 /// \brief Builds the demo form and wires the console through one design center.
 ///
 /// Every console component belongs to the form and is set up through its

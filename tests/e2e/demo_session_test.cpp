@@ -24,6 +24,7 @@
 #include "velstudio/platform/controls/clipbrd.h"
 #include "velstudio/platform/gfx/colors.h"
 #include "velstudio/platform/rtl/typinfo.h"
+#include "velstudio/translation/trans_man.h"
 
 using namespace vel::platform;
 using namespace demo;
@@ -535,6 +536,37 @@ TEST_F(DemoOnX11, TheStageAndTheStatusLineFollowTheWindowsSize) {
   ExpectStatusPartsApart();
   const std::string Status = Window->SelectionStatus();
   EXPECT_EQ(Status.substr(Status.size() - 3), "…") << Status;
+}
+
+// The demo's translation table, as the build writes it: every class of the
+// palette, every property, enumeration value and event they publish has a
+// label, and each label leads back to its identifier.
+TEST(DemoLabels, ThePaletteClassesArePublishedWholeInTheTable) {
+  const TDemoFiles Files = LabelFiles();
+  if (Files.LabelTable.empty()) GTEST_SKIP() << "built without veltable: no translation table";
+  vel::TVelTransMan Table(Files.LabelTable);
+  auto Covered = [&](vel::TTransTypeKind Kind, const std::string& TypeName, const std::string& Ident) {
+    SCOPED_TRACE(TypeName + " " + Ident);
+    const std::string Label = Table.IdentToLabel(Kind, TypeName, Ident, nullptr);
+    EXPECT_NE(Label, Ident) << "no label";
+    EXPECT_EQ(Table.LabelToIdent(Kind, TypeName, Label, nullptr), Ident) << "the label " << Label << " is not unique";
+  };
+  for (TClass C : DemoPaletteClasses()) {
+    Covered(vel::ttkClassValue, C->ClassName(), C->ClassName());
+    for (PPropInfo P : GetPropList(C->ClassInfo())) {
+      const PTypeInfo T = P->PropType;
+      if (T->Kind == tkMethod) {
+        Covered(vel::ttkEvent, "", P->Name);
+        continue;
+      }
+      Covered(vel::ttkPropName, T->Name, P->Name);
+      PTypeInfo Values = T->Kind == tkSet ? GetTypeData(T)->CompType : T;
+      if (Values && Values->Kind == tkEnumeration) {
+        const TTypeData* D = GetTypeData(Values);
+        for (auto V = D->MinValue; V <= D->MaxValue; ++V) Covered(vel::ttkEnum, Values->Name, GetEnumName(Values, V));
+      }
+    }
+  }
 }
 
 }  // namespace
