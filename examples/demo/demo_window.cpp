@@ -213,10 +213,15 @@ void TDemoWindow::BuildToolBar() {
   int Index = 0;
   for (const TDemoActionEntry& E : DemoActions()) {
     if (E.GroupStart) Separator("Separator" + IntToStr(Index));
-    auto* A = dynamic_cast<TVelDesignAction*>(E.ActionClass->CreateComponent(FForm));
+    TComponent* Made = E.ActionClass->CreateComponent(FForm);
+    auto* A = dynamic_cast<TCustomAction*>(Made);
+    if (!A) {
+      delete Made;
+      throw EArgumentException(std::string("The tool bar entry ") + E.Name + " is not an action");
+    }
     A->SetName(E.Name);
     A->SetActionList(FActions);
-    A->SetConsoleCenter(FCenter);
+    if (auto* D = dynamic_cast<TVelDesignAction*>(A)) D->SetConsoleCenter(FCenter);
     A->SetShortCut(E.ShortCut);
     A->SetImageIndex(AddGlyph(FActionImages, E.Glyph));
     FActionList.push_back(A);
@@ -408,8 +413,8 @@ TControl* TDemoWindow::StageControl(const std::string& Name) const {
   return dynamic_cast<TControl*>(FStage->FindComponent(Name));
 }
 
-TVelDesignAction* TDemoWindow::Action(TClass ActionClass) const {
-  for (TVelDesignAction* A : FActionList)
+TCustomAction* TDemoWindow::Action(TClass ActionClass) const {
+  for (TCustomAction* A : FActionList)
     if (A->ClassType() == ActionClass) return A;
   return nullptr;
 }
@@ -444,7 +449,8 @@ void TDemoWindow::SetChinese(bool Value) {
       Application()->ShowException(E);
     }
   }
-  for (TVelDesignAction* A : FActionList) A->LoadResCaption();
+  for (TCustomAction* A : FActionList)
+    if (auto* D = dynamic_cast<TVelDesignAction*>(A)) D->LoadResCaption();
   UpdateActionTexts();
   FInspector->SetTranslate(Value);
 
@@ -466,7 +472,7 @@ void TDemoWindow::SetChinese(bool Value) {
 }
 
 void TDemoWindow::UpdateActionTexts() {
-  for (TVelDesignAction* A : FActionList) {
+  for (TCustomAction* A : FActionList) {
     std::string Hint = A->Caption();
     // An accelerator written after the text in brackets, "(&C)", goes whole.
     if (const auto At = Hint.find("(&"); At != std::string::npos && At + 3 < Hint.size() && Hint[At + 3] == ')')

@@ -41,8 +41,9 @@ struct TDemoFiles {
   static TDemoFiles BesideProgram();
 };
 
-/// \brief One entry of the design tool bar: the class of the action, its
-/// shortcut, its glyph and whether a separator goes before it.
+/// \brief One entry of the design tool bar: the class of the action (any
+/// action class; a design action is joined to the design center), its
+/// component name, shortcut and glyph, and whether a separator goes before it.
 struct TDemoActionEntry {
   vel::platform::TClass ActionClass;
   const char* Name;
@@ -92,7 +93,7 @@ class TDemoWindow {
   /// The tool button that switches designing on and off (down while designing).
   vel::platform::TToolButton* DesignButton() const { return FDesignButton; }
   /// The action of that class on the tool bar, or none.
-  vel::TVelDesignAction* Action(vel::platform::TClass ActionClass) const;
+  vel::platform::TCustomAction* Action(vel::platform::TClass ActionClass) const;
   /// The tool button of that action class, or none.
   vel::platform::TToolButton* ActionButton(vel::platform::TClass ActionClass) const;
   /// The switch between identifiers and Chinese labels.
@@ -158,7 +159,7 @@ class TDemoWindow {
   vel::platform::TToolBar* FToolBar = nullptr;
   vel::platform::TToolButton* FDesignButton = nullptr;
   vel::platform::TCheckBox* FChineseSwitch = nullptr;
-  std::vector<vel::TVelDesignAction*> FActionList;
+  std::vector<vel::platform::TCustomAction*> FActionList;
   std::vector<vel::platform::TToolButton*> FActionButtons;
   vel::TVelCompPalleteTab* FPaletteTabs = nullptr;
   vel::TVelCompPalleteToolBar* FPalette = nullptr;

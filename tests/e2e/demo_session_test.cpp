@@ -435,7 +435,7 @@ TEST_F(DemoOnX11, ToolBarActionsCarryHintsAndShortcutsAndFollowTheSelection) {
   // One button per action of the list, each with the list's shortcut and a hint naming it.
   for (const TDemoActionEntry& E : DemoActions()) {
     SCOPED_TRACE(E.Name);
-    vel::TVelDesignAction* A = Window->Action(E.ActionClass);
+    TCustomAction* A = Window->Action(E.ActionClass);
     ASSERT_NE(A, nullptr);
     EXPECT_EQ(Window->ActionButton(E.ActionClass)->Action(), A);
     EXPECT_EQ(A->ShortCut(), E.ShortCut);
@@ -446,9 +446,9 @@ TEST_F(DemoOnX11, ToolBarActionsCarryHintsAndShortcutsAndFollowTheSelection) {
   EXPECT_EQ(Window->Action(vel::TVelDesignEditCopy::StaticClass())->Hint(), "Copy (Ctrl+C)");
   EXPECT_EQ(Window->Action(vel::TVelDesignSelCtrlPositionAlign::StaticClass())->Hint(), "Align");
 
-  vel::TVelDesignAction* Copy = Window->Action(vel::TVelDesignEditCopy::StaticClass());
-  vel::TVelDesignAction* Cut = Window->Action(vel::TVelDesignEditCut::StaticClass());
-  vel::TVelDesignAction* Paste = Window->Action(vel::TVelDesignEditPaste::StaticClass());
+  TCustomAction* Copy = Window->Action(vel::TVelDesignEditCopy::StaticClass());
+  TCustomAction* Cut = Window->Action(vel::TVelDesignEditCut::StaticClass());
+  TCustomAction* Paste = Window->Action(vel::TVelDesignEditPaste::StaticClass());
   TControl* Clear = Named("ButtonClear");
   Driver->Click(TSessionDriver::CentreOf(Clear));
   ASSERT_EQ(Selected(), (std::vector<std::string>{"ButtonClear"}));
