@@ -326,6 +326,31 @@ TEST_F(Controls, HandleIsCreatedOnFirstUseAndNeedsAParentWindow) {
   delete Orphan;
 }
 
+// A window the window system destroys on its own (here with its parent's)
+// lets its control go back to having no window: the control makes a new one
+// on its next use and still takes its messages; the old window procedure
+// object is freed (the sanitizer build reports it otherwise).
+TEST_F(Controls, AWindowDestroyedByTheWindowSystemIsMadeAgainOnNextUse) {
+  auto* Dialog = new TForm(nullptr);
+  Dialog->SetBounds(0, 0, 120, 80);
+  auto* P = new TProbe(Dialog);
+  P->SetParent(Dialog);
+  const HWND Old = P->Handle();
+  ASSERT_TRUE(IsWindow(Old));
+  DestroyWindow(Dialog->Handle());
+  EXPECT_FALSE(IsWindow(Old));
+  EXPECT_FALSE(P->HandleAllocated());
+  EXPECT_FALSE(Dialog->HandleAllocated());
+
+  P->Log.clear();
+  P->SetBounds(5, 6, 50, 40);
+  ASSERT_TRUE(IsWindow(P->Handle()));
+  EXPECT_EQ(GetParent(P->Handle()), Dialog->Handle());
+  SendMessage(P->Handle(), WM_SIZE, 0, 0);
+  EXPECT_FALSE(P->Log.empty()) << "the new window reaches the control";
+  delete Dialog;
+}
+
 TEST_F(Controls, ScaleAndFlipMoveWhatTheyShouldThroughTheHooks) {
   TForm* Form = NewForm(300, 200);
   auto* Panel = new TProbe(Form);

@@ -1207,7 +1207,14 @@ void TWinControl::MainWndProc(TMessage& Message) {
   } catch (...) {
     ApplicationHandleException(this);
   }
-  if (Message.Msg == WM_NCDESTROY) FHandle = nullptr;  // destroyed by the window system
+  if (Message.Msg == WM_NCDESTROY) {
+    // Destroyed, perhaps by the window system on its own (with its parent, or
+    // when the window system is reset): the procedure object goes with it; a
+    // call still under way keeps it until that call returns.
+    FHandle = nullptr;
+    FreeObjectInstance(FObjectInstance);
+    FObjectInstance = nullptr;
+  }
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {

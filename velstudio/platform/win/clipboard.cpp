@@ -30,6 +30,15 @@ struct TClipboardState {
   bool Changed = false;  // emptied or written during this opening
   std::map<UINT, HGLOBAL> Own;
   std::map<UINT, HGLOBAL> Foreign;  // read from another program, freed on the next opening
+
+  TClipboardState() = default;
+  TClipboardState(const TClipboardState&) = delete;
+  TClipboardState& operator=(const TClipboardState&) = delete;
+  // What the clipboard still holds when the program ends goes with it.
+  ~TClipboardState() {
+    for (auto* Blocks : {&Own, &Foreign})
+      for (auto& [Format, Mem] : *Blocks) delete Mem;
+  }
 };
 
 TClipboardState& Clip() {
