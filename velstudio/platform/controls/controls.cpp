@@ -97,8 +97,23 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-  if (FParent) FParent->RemoveControl(this);
-  if (AParent) AParent->InsertControl(this);
+  auto* Self = dynamic_cast<TWinControl*>(this);
+  // Refused before the control leaves its parent, so a refused move loses nothing.
+  if (Self && AParent && Self->ContainsControl(AParent))
+    throw EInvalidOperation("A control cannot be a child of one of its children");
+  // A window is never re-created implicitly: between two parents that have
+  // windows it moves as it is, with its procedure and every hook on it. It
+  // goes only when no parent window is left to hold it.
+  const bool MoveWindow = Self && Self->FHandle && FParent && AParent && AParent->FHandle;
+  if (MoveWindow) Self->FChangingParent = true;
+  try {
+    if (FParent) FParent->RemoveControl(this);
+    if (AParent) AParent->InsertControl(this);
+  } catch (...) {
+    if (MoveWindow) Self->FChangingParent = false;
+    throw;
+  }
+  if (MoveWindow) Self->FChangingParent = false;
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
@@ -693,8 +708,8 @@ void TWinControl::RemoveControl(TControl* AControl) {
     TWinControl* W = *It;
     FWinControls.erase(It);
     AControl->FParent = nullptr;
-    // A window cannot live without its parent window.
-    if (W->FHandle && !W->ComponentState().Contains(csDestroying)) W->DestroyHandle();
+    // A window cannot live without its parent window, unless it is moving to another one.
+    if (W->FHandle && !W->FChangingParent && !W->ComponentState().Contains(csDestroying)) W->DestroyHandle();
   } else {
     EraseValue(FControls, AControl);
     AControl->FParent = nullptr;

@@ -477,6 +477,7 @@ class VEL_EXPORT TWinControl : public TControl {
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   bool FUpdatingBounds = false;  // the window is being moved to match the fields
+  bool FChangingParent = false;  // the window moves to another parent's window as it is
   std::uint64_t FLayoutStamp = 0;
 };
 
