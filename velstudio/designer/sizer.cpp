@@ -5,6 +5,7 @@
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/controls/menus.h"
 #include "velstudio/platform/designintf/designintf.h"
@@ -284,13 +285,24 @@ void TVelSizer::WndProc(TMessage& Message) {
         return;
     }
   }
+  // Ending a move reports it, and the report runs application events that
+  // may free this sizer: then the message goes no further.
+  if (Msg == WM_EXITSIZEMOVE ||
+      (Msg == VELM_SizerMoveEnd && (!HandleAllocated() || Message.WParam != reinterpret_cast<WPARAM>(Handle())))) {
+    TLifeWatch Watch{this};
+    EndMove();
+    if (!Watch.Alive(this)) return;
+    TCustomControl::WndProc(Message);
+    return;
+  }
   if (Msg == WM_ENTERSIZEMOVE) {
     StartMove();
-  } else if (Msg == WM_EXITSIZEMOVE) {
-    EndMove();
   } else if (Msg == VELM_SizerMoved) {
     if (HandleAllocated() && Message.WParam == reinterpret_cast<WPARAM>(Handle())) {
-      FIsMoveSender = true;
+      // Its own step comes back to the sender. A move that has ended meanwhile
+      // (a key move ends at once) leaves it no sender: only a drag that still
+      // holds the mouse is one.
+      FIsMoveSender = MouseCapture();
     } else {
       FIsMoveSender = false;
       const TPoint Step = LParamToPoint(Message.LParam);
@@ -298,8 +310,6 @@ void TVelSizer::WndProc(TMessage& Message) {
     }
   } else if (Msg == VELM_SizerMoveStart) {
     if (!HandleAllocated() || Message.WParam != reinterpret_cast<WPARAM>(Handle())) StartMove();
-  } else if (Msg == VELM_SizerMoveEnd) {
-    if (!HandleAllocated() || Message.WParam != reinterpret_cast<WPARAM>(Handle())) EndMove();
   }
   TCustomControl::WndProc(Message);
 }
@@ -371,8 +381,10 @@ void TVelSizer::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TVelSizer::WMLButtonUp(TMessage& Message) {
+  // OnMouseUp and OnClick may free the sizer.
+  TLifeWatch Watch{this};
   TCustomControl::WMLButtonUp(Message);
-  EndMove();
+  if (Watch.Alive(this)) EndMove();
 }
 
 void TVelSizer::WMLButtonDblClk(TMessage& Message) {
@@ -422,13 +434,22 @@ void TVelSizer::StartMove() {
 
 void TVelSizer::EndMove() {
   if (FEmbedEditing) return;
-  if (FIsMoveSender) BroadcastMoveEndMsg();
-  FeedbackBounds();
+  // The move reports, the control's new bounds and the focus run application
+  // events, which may free this sizer or its control.
+  TLifeWatch Watch{this};
+  if (FIsMoveSender) {
+    BroadcastMoveEndMsg();
+    if (!Watch.Alive(this)) return;
+  }
+  FeedbackBounds();  // the control's OnResize runs here
+  if (!Watch.Alive(this)) return;
   UpdateBounds();
-  BindToControl();
-  if (FSizerList && FMoving) FSizerList->NotifyMoved();
+  BindToControl();  // and focus events here
+  if (!Watch.Alive(this)) return;
+  const bool Report = FSizerList && FMoving;
   FMoving = false;
   Invalidate();
+  if (Report) FSizerList->NotifyMoved();
 }
 
 void TVelSizer::ManualMove(int DX, int DY, bool AsSender, bool AndEnd) {
@@ -463,7 +484,11 @@ void TVelSizer::KeyDown(WORD& Key, TShiftState Shift) {
       default:
         break;
     }
-    if (Step.X != 0 || Step.Y != 0) ManualMove(Step.X, Step.Y, true, true);
+    if (Step.X != 0 || Step.Y != 0) {
+      TLifeWatch Watch{this};
+      ManualMove(Step.X, Step.Y, true, true);
+      if (!Watch.Alive(this)) return;
+    }
   }
   TCustomControl::KeyDown(Key, Shift);
 }
@@ -521,8 +546,9 @@ void TVelSizer::LaunchCompEditor(TComponent* Component) {
   }
   BindToControl();
   if (Launched && M) {
+    TLifeWatch ManagerWatch{M};
     M->SizersModified();
-    if (M->ConsoleCenter()) M->ConsoleCenter()->Refresh();
+    if (ManagerWatch.Alive(M) && M->ConsoleCenter()) M->ConsoleCenter()->Refresh();
   }
 }
 

@@ -81,6 +81,7 @@ void TVelDesignStageProxy::ProxyWndMethod(TMessage& Message) {
     if (M) M->TakeInConstructedComponents();
     return;
   }
+  if (M && Control()) M->HookWaitingControls();
   if (IsInterceptMsgs() && Control() && !(M && M->EmbedEditing())) {
     if (Message.Msg == VELM_ControlSelectedAtPos) {
       FSelectionPos = LParamToPoint(Message.LParam);
@@ -97,7 +98,10 @@ void TVelDesignStageProxy::ProxyWndMethod(TMessage& Message) {
       return;
     }
   }
+  // The stage's own procedure may run events that free the manager, and this proxy with it.
+  const std::weak_ptr<void> Life = LifeToken();
   TVelDesignWndProcProxy::ProxyWndMethod(Message);
+  if (Life.expired()) return;
   if (Message.Msg == WM_PAINT && FDisplayGrid && Control() && Control()->HandleAllocated()) {
     // The grid lies over the stage's own painting and under its child windows,
     // which paint after it.
@@ -121,7 +125,9 @@ void TVelDesignStageProxy::SelectControl(TControl* Control, int KeyFlags, TPoint
 
 void TVelDesignStageProxy::ProxyMouseDown(TMessage& Message) {
   if (Message.WParam & MK_CONTROL) Message.Result = 201;
+  const std::weak_ptr<void> Life = LifeToken();
   TVelDesignWndProcProxy::ProxyMouseDown(Message);
+  if (Life.expired()) return;
   if (Message.Msg == WM_LBUTTONDOWN && (Message.Result == 0 || Message.Result == 101 || Message.Result == 201))
     StartRubberBand(LParamToPoint(Message.LParam));
 }
@@ -146,7 +152,11 @@ void TVelDesignStageProxy::EndRubberBand() {
   TVelRubberBand* Band = RubberBand();
   if (Band && Band->Visible()) {
     Band->Hide();
+    // The selection's report runs application events, which may free the
+    // manager and this proxy with it (and the band with the stage).
+    const std::weak_ptr<void> Life = LifeToken();
     if (TVelDesignManager* M = DesignManager()) M->SelectControlInRect(Band->BoundsRect(), csmAdd);
+    if (Life.expired()) return;
   }
   FreeRubberBand();
   // The stage took the mouse for the drag; give it back.
@@ -154,7 +164,10 @@ void TVelDesignStageProxy::EndRubberBand() {
 }
 
 void TVelDesignStageProxy::ProxyMouseMove(TMessage& Message) {
+  // The stage mouse-move event may free the manager, and this proxy with it.
+  const std::weak_ptr<void> Life = LifeToken();
   TVelDesignWndProcProxy::ProxyMouseMove(Message);
+  if (Life.expired()) return;
   TVelRubberBand* Band = RubberBand();
   if (Message.Result == 0 && (Message.WParam & MK_LBUTTON) && Band && Band->Visible()) {
     Band->SetPointEnd(LParamToPoint(Message.LParam));
@@ -163,7 +176,9 @@ void TVelDesignStageProxy::ProxyMouseMove(TMessage& Message) {
 }
 
 void TVelDesignStageProxy::ProxyMouseUp(TMessage& Message) {
+  const std::weak_ptr<void> Life = LifeToken();
   if (TVelRubberBand* Band = RubberBand(); Band && Band->Visible()) EndRubberBand();
+  if (Life.expired()) return;
   TVelDesignManager* M = DesignManager();
   if (Message.Msg == WM_RBUTTONUP && M && M->DesignPopupMenu() && Control())
     PopupDesignMenu(M->DesignPopupMenu(), Control(), Control()->ClientToScreen(LParamToPoint(Message.LParam)));
