@@ -85,7 +85,9 @@ TControl::~TControl() {
   if (Mouse()->CaptureControl() == this) Mouse()->SetCaptureControl(nullptr);
   Mouse()->ControlDestroyed(this);
   SetParent(nullptr);
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  // The link with the popup menu stays: it is shared with the menu's own
+  // watch on this control (as its popup component), and the destruction
+  // reaches the menu through it.
   delete FFont;
 }
 
@@ -233,7 +235,9 @@ void TControl::SetCursor(TCursor Value) {
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
   if (FPopupMenu == Value) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  // The link is shared with the menu's watch on this control as its popup
+  // component; it stays while that lasts.
+  if (FPopupMenu && FPopupMenu->PopupComponent() != this) FPopupMenu->RemoveFreeNotification(this);
   FPopupMenu = Value;
   if (FPopupMenu) FPopupMenu->FreeNotification(this);
 }
@@ -770,7 +774,10 @@ void TWinControl::FlipChildren(bool AllLevels) {
   DisableAlign();
   std::vector<TControl*> All;
   for (int I = 0; I < ControlCount(); ++I) All.push_back(Controls(I));
+  // A moved child's events (OnResize, and what the application does there)
+  // may destroy other children: each is looked up before it is touched.
   for (TControl* C : All) {
+    if (!HoldsChild(C)) continue;
     if (C->FAlign == alLeft)
       C->FAlign = alRight;
     else if (C->FAlign == alRight)
@@ -780,13 +787,21 @@ void TWinControl::FlipChildren(bool AllLevels) {
   EnableAlign();
   if (AllLevels)
     for (TControl* C : All)
-      if (auto* Win = dynamic_cast<TWinControl*>(C)) Win->FlipChildren(true);
+      if (HoldsChild(C))
+        if (auto* Win = dynamic_cast<TWinControl*>(C)) Win->FlipChildren(true);
 }
 
 void TWinControl::ScaleChildren(int M, int D) {
   std::vector<TControl*> All;
   for (int I = 0; I < ControlCount(); ++I) All.push_back(Controls(I));
-  for (TControl* C : All) C->ChangeScale(M, D);
+  // As in FlipChildren: a child's events may destroy the others.
+  for (TControl* C : All)
+    if (HoldsChild(C)) C->ChangeScale(M, D);
+}
+
+bool TWinControl::HoldsChild(const TControl* C) const {
+  return std::find(FControls.begin(), FControls.end(), C) != FControls.end() ||
+         std::find(FWinControls.begin(), FWinControls.end(), C) != FWinControls.end();
 }
 
 void TWinControl::ScaleBy(int M, int D) {
@@ -1160,10 +1175,13 @@ void TWinControl::WndProc(TMessage& Message) {
 
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   TControl* Target = nullptr;
-  TControl* Captured = Mouse()->CaptureControl();
-  if (Captured && Captured != this && Captured->FParent == this && !dynamic_cast<TWinControl*>(Captured)) {
-    Target = Captured;
-  } else if (!Captured || Captured == this) {
+  if (FHandle && GetCapture() == FHandle) {
+    // While this window holds the mouse, only a non-windowed child that took
+    // it gets its messages; the window's own drag ends here, at its button-up.
+    TControl* Captured = Mouse()->CaptureControl();
+    if (Captured && Captured != this && Captured->FParent == this && !dynamic_cast<TWinControl*>(Captured))
+      Target = Captured;
+  } else {
     Target = ControlAtPos(LParamToPoint(Message.LParam), false, false);
   }
   if (!Target) return false;

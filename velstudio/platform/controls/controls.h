@@ -466,6 +466,8 @@ class VEL_EXPORT TWinControl : public TControl {
   void LayoutChangedInside();
   /// Scales every child control's bounds (and font) by M/D.
   void ScaleChildren(int M, int D);
+  /// True when C is a child of this control now (its address is looked up, never followed).
+  bool HoldsChild(const TControl* C) const;
   void ApplyZOrder();
   void CreateChildHandles();
 

@@ -415,6 +415,19 @@ void TMenuWindow::Place(int X, int Y, int FlipX, int FlipY) {
 }
 
 void TMenuWindow::OpenAt(int X, int Y, TPopupAlignment Alignment) {
+  // Taking the focus runs the focus events of other controls, which may
+  // close the menu at once: the window then lives until this returns and
+  // takes no capture.
+  struct TBusy {
+    TMenuWindow* W;
+    ~TBusy() {
+      if (--W->FBusy == 0 && W->FReleased && !W->FDeleting) {
+        W->FDeleting = true;
+        delete W;
+      }
+    }
+  } Guard{this};
+  ++FBusy;
   Layout();
   if (Alignment == paRight) X -= FMenuWidth;
   if (Alignment == paCenter) X -= FMenuWidth / 2;
@@ -425,6 +438,7 @@ void TMenuWindow::OpenAt(int X, int Y, TPopupAlignment Alignment) {
   SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   FPrevFocus = GetFocus();
   ::vel::platform::SetFocus(FHandle);
+  if (FReleased) return;
   // A control tracking the mouse (the menu may pop up from its button-down) lets go first.
   if (Mouse()->CaptureControl()) Mouse()->SetCaptureControl(nullptr);
   ::vel::platform::SetCapture(FHandle);
@@ -733,7 +747,9 @@ TPopupMenu::~TPopupMenu() { DoCloseMenu(false); }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
   if (FPopupComponent == Value) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  // A control whose popup menu this is shares the link and still needs it.
+  if (auto* C = dynamic_cast<TControl*>(FPopupComponent); FPopupComponent && !(C && C->PopupMenu() == this))
+    FPopupComponent->RemoveFreeNotification(this);
   FPopupComponent = Value;
   if (Value) Value->FreeNotification(this);
 }
