@@ -74,30 +74,29 @@ TEST_P(EditingEnds, AndTheStageSelectsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     AnyRoute, EditingEnds,
-    ::testing::Values(
-        TEditEnd{"DesigningOffAndOn",
-                 [](SurfaceFaults&, TVelDesignManager* M, TPanel*, TEdit*, TPanel*) {
-                   M->SetIsDesigning(false);
-                   M->SetIsDesigning(true);
-                 }},
-        TEditEnd{"StageChangedAndBack",
-                 [](SurfaceFaults&, TVelDesignManager* M, TPanel* Stage, TEdit*, TPanel* Panel) {
-                   M->SetDesignStage(Panel);
-                   M->SetDesignStage(Stage);
-                 }},
-        TEditEnd{"ReselectedFromOutside",
-                 [](SurfaceFaults&, TVelDesignManager* M, TPanel*, TEdit*, TPanel* Panel) {
-                   TComponentList List(false);
-                   List.Add(Panel);
-                   M->SetSelectedComps(&List);
-                 }},
-        TEditEnd{"EditedControlDestroyed", [](SurfaceFaults&, TVelDesignManager*, TPanel*, TEdit* Edit,
-                                              TPanel*) { delete Edit; }},
-        TEditEnd{"EndedAfterSelectAll",
-                 [](SurfaceFaults&, TVelDesignManager* M, TPanel*, TEdit*, TPanel*) {
-                   M->SelectAllControls();
-                   M->EndEmbedEdit();
-                 }}),
+    ::testing::Values(TEditEnd{"DesigningOffAndOn",
+                               [](SurfaceFaults&, TVelDesignManager* M, TPanel*, TEdit*, TPanel*) {
+                                 M->SetIsDesigning(false);
+                                 M->SetIsDesigning(true);
+                               }},
+                      TEditEnd{"StageChangedAndBack",
+                               [](SurfaceFaults&, TVelDesignManager* M, TPanel* Stage, TEdit*, TPanel* Panel) {
+                                 M->SetDesignStage(Panel);
+                                 M->SetDesignStage(Stage);
+                               }},
+                      TEditEnd{"ReselectedFromOutside",
+                               [](SurfaceFaults&, TVelDesignManager* M, TPanel*, TEdit*, TPanel* Panel) {
+                                 TComponentList List(false);
+                                 List.Add(Panel);
+                                 M->SetSelectedComps(&List);
+                               }},
+                      TEditEnd{"EditedControlDestroyed",
+                               [](SurfaceFaults&, TVelDesignManager*, TPanel*, TEdit* Edit, TPanel*) { delete Edit; }},
+                      TEditEnd{"EndedAfterSelectAll",
+                               [](SurfaceFaults&, TVelDesignManager* M, TPanel*, TEdit*, TPanel*) {
+                                 M->SelectAllControls();
+                                 M->EndEmbedEdit();
+                               }}),
     [](const ::testing::TestParamInfo<TEditEnd>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SurfaceFaults, RefusedEditingEndsWithItsSizer) {
@@ -180,14 +179,15 @@ TEST_P(InsertionEvents, MayDestroyWhatTheInsertionUses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DuringPaletteInsertion, InsertionEvents,
-    ::testing::Values(TInsertionEvent{"ManagerEventDestroysTheComponent", false, 0},
-                      TInsertionEvent{"ManagerEventDestroysTheManager", false, 1},
-                      TInsertionEvent{"ManagerEventDestroysTheCenter", false, 2},
-                      TInsertionEvent{"CenterEventDestroysTheComponent", true, 0},
-                      TInsertionEvent{"CenterEventDestroysTheManager", true, 1}),
-    [](const ::testing::TestParamInfo<TInsertionEvent>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(DuringPaletteInsertion, InsertionEvents,
+                         ::testing::Values(TInsertionEvent{"ManagerEventDestroysTheComponent", false, 0},
+                                           TInsertionEvent{"ManagerEventDestroysTheManager", false, 1},
+                                           TInsertionEvent{"ManagerEventDestroysTheCenter", false, 2},
+                                           TInsertionEvent{"CenterEventDestroysTheComponent", true, 0},
+                                           TInsertionEvent{"CenterEventDestroysTheManager", true, 1}),
+                         [](const ::testing::TestParamInfo<TInsertionEvent>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 TEST_F(SurfaceFaults, StageMouseMoveEventThatStopsDesigning) {
   int PanelMoves = 0;
@@ -299,6 +299,28 @@ TEST_F(SurfaceFaults, ReparentingIntoAChildFailsWithoutLosingTheControl) {
   EXPECT_EQ(Panel1->Parent(), Stage);
   EXPECT_EQ(Panel1->Handle(), Before);
   EXPECT_TRUE(ClickSelects(Panel1));
+}
+
+// ------------------------------------------------------------ flipping
+
+TEST_F(SurfaceFaults, FlippingAllLevelsMirrorsASelectedContainerOnce) {
+  // The selected panel's sizer is a child window of the stage too: the
+  // stage's flip reaches it, and it must not flip the panel a second time.
+  const int PW = Panel1->ClientWidth();
+  ClickAt(At(Panel1, 150, 100));
+  ASSERT_EQ(Selected(), (std::vector<TControl*>{Panel1}));
+  Manager->FlipChildren(fcAll);
+  EXPECT_EQ(Inner->Left(), PW - 10 - 60);
+  EXPECT_EQ(Label1->Left(), PW - 100 - Label1->Width());
+
+  // A selected control that holds the stage: its sizer lies in the stage,
+  // which it holds itself.
+  Manager->SetDesignStage(Panel1);
+  Manager->SelectControl(Stage, Point(-1, -1), csmSelect, false, true);
+  ASSERT_EQ(Selected(), (std::vector<TControl*>{Stage}));
+  const int InnerLeft = Inner->Left();
+  Manager->FlipChildren(fcAll);
+  EXPECT_EQ(Inner->Left(), PW - InnerLeft - 60);
 }
 
 // ------------------------------------------------------------ replacing the lists

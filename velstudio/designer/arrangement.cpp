@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "velstudio/console/design_center.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
 #include "velstudio/palette/comp_tree_view.h"
@@ -44,7 +45,9 @@ void SpaceEqual(std::vector<TControl*> Work, int From, int To, TGet Get, TSet Se
 }  // namespace
 
 void TVelDesignManager::BringSelCtrlsToFront() {
-  for (int I = 0; I < FSizerList->Count(); ++I) {
+  // Each tree refresh runs application events, which may end the manager.
+  TLifeWatch Watch{this};
+  for (int I = 0; Watch.Alive(this) && I < FSizerList->Count(); ++I) {
     TVelSizer* S = FSizerList->GetSizers(I);
     if (!S) continue;
     S->BringCtrlToFront();
@@ -53,7 +56,8 @@ void TVelDesignManager::BringSelCtrlsToFront() {
 }
 
 void TVelDesignManager::SendSelCtrlsToBack() {
-  for (int I = 0; I < FSizerList->Count(); ++I) {
+  TLifeWatch Watch{this};
+  for (int I = 0; Watch.Alive(this) && I < FSizerList->Count(); ++I) {
     TVelSizer* S = FSizerList->GetSizers(I);
     if (!S) continue;
     S->SendCtrlToBack();

@@ -78,7 +78,7 @@ void TVelDesignManager::SetIsDesigning(bool Value) {
   if (Value == FIsDesigning) return;
   FIsDesigning = Value;
   if (Value)
-    InitDesigning();
+    InitDesignedOrIdle();
   else
     DoneDesigning();
 }
@@ -89,14 +89,35 @@ void TVelDesignManager::SetDesignStage(TWinControl* Value) {
   TWinControl* Old = FDesignStage;
   FDesignStage = Value;
   WatchReference(Old, Value);
-  InitDesigning();
+  InitDesignedOrIdle();
+}
+
+void TVelDesignManager::InitDesignedOrIdle() {
+  // A stage that cannot be designed (it cannot have a window) leaves the
+  // manager idle, with nothing installed, and its error goes to the caller.
+  try {
+    InitDesigning();
+  } catch (...) {
+    FIsDesigning = false;
+    DoneDesigning();
+    throw;
+  }
 }
 
 void TVelDesignManager::InitDesigning() {
   if (!FDesignStage || !FIsDesigning) return;
+  // The stage's window first: a stage that cannot have one (no parent
+  // window) raises the platform's error before anything is installed.
+  FDesignStage->Handle();
   FDesignStage->SetDoubleBuffered(true);
   InstallAllSizers();
+  // The stage is reported as the selection, and the report runs application
+  // events: one may destroy the manager, stop designing or change the stage
+  // (which installed everything itself).
+  TWinControl* Stage = FDesignStage;
+  TLifeWatch Watch{this};
   InstallStageSizer();
+  if (!Watch.Alive(this) || !FIsDesigning || FDesignStage != Stage) return;
   InstallStageProxy();
   InstallAllProxies();
 }
@@ -119,6 +140,8 @@ void TVelDesignManager::SetEnabled(bool Value) {
   FEnabled = Value;
   FSizerList->SetAllEnabled(Value);
   FProxyList->SetAllEnabled(Value);
+  // An area drag under way could not end once the stage stops intercepting.
+  if (!Value) FStageProxy->CancelRubberBand();
   FStageProxy->SetEnbaled(Value);
   if (FStageSizer) FStageSizer->SetEnabled(Value);
 }
@@ -188,8 +211,9 @@ void TVelDesignManager::InstallStageProxy() {
 void TVelDesignManager::ReleaseStageProxy() { FStageProxy->SetControl(nullptr); }
 
 void TVelDesignManager::InstallStageSizer() {
+  TLifeWatch Watch{this};
   SelectControl(FDesignStage, TPoint{-1, -1}, csmSelect, true, true);
-  if (FStageSizer) FStageSizer->SetPopupMenu(FDesignPopupMenu);
+  if (Watch.Alive(this) && FStageSizer) FStageSizer->SetPopupMenu(FDesignPopupMenu);
 }
 
 void TVelDesignManager::ReleaseStageSizer() {
@@ -333,7 +357,9 @@ void TVelDesignManager::Notification(TComponent* AComponent, TOperation Operatio
     // in once its construction has completed.
     if (AComponent->ClassType() == TComponent::StaticClass()) {
       if (FPendingInserts->IndexOf(AComponent) < 0) FPendingInserts->Add(AComponent);
-      PostMessage(FDesignStage->Handle(), ConstructedMsg(), 0, 0);
+      // Never raise from inside a constructor: a stage that lost its window
+      // takes the component in with the next announcement it can receive.
+      if (FDesignStage->HandleAllocated()) PostMessage(FDesignStage->Handle(), ConstructedMsg(), 0, 0);
       return;
     }
     ComponentInserted(AComponent);
@@ -370,7 +396,8 @@ void TVelDesignManager::TakeInConstructedComponents() {
 
 void TVelDesignManager::SelectControl(TControl* Control, TPoint Pos, TControlSelectMode Mode, bool Notify,
                                       bool StartDrag) {
-  if (!FIsDesigning || !FEnabled) return;
+  // Without a stage nothing is designed (a stage change to none released everything).
+  if (!FIsDesigning || !FEnabled || !FDesignStage) return;
   const bool IsStage = Control && Control == FDesignStage;
   auto BindStage = [this] {
     if (FStageSizer) FStageSizer->SetControl(FDesignStage);

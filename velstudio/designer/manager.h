@@ -236,6 +236,8 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   TLayoutFit FFit;
 
   void ComponentInserted(platform::TComponent* AComponent);
+  /// InitDesigning; when it fails, the manager is left idle and the error passes on.
+  void InitDesignedOrIdle();
   /// Adds a sizer for C (the stage sizer for the stage) with the design menu.
   void AddSizerFor(platform::TControl* C);
   std::vector<platform::TComponent*> StageComponents() const;

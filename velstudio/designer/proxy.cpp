@@ -221,12 +221,15 @@ TComponent* TVelDesignWndProcProxy::DynCreateChildControl(TClass ComponentClass,
       }
       C->Show();
     }
-    Stage->InsertComponent(Component);
   } catch (...) {
     delete Component;
     throw;
   }
-  return Component;
+  // The insertion's reports run application events, which may destroy the
+  // newcomer at once: then there is none to hand back.
+  TLifeWatch Watch{Component};
+  Stage->InsertComponent(Component);
+  return Watch.Alive(Component) ? Component : nullptr;
 }
 
 void TVelDesignWndProcProxy::ProxyKillFocus(TMessage&) {}

@@ -167,8 +167,11 @@ void TVelSizer::UpdateBounds() {
 
 void TVelSizer::FeedbackBounds() {
   if (!FControl || !FControl->Parent()) return;
-  FControl->SetBoundsRect(MapClientRect(Grown(BoundsRect(), -2), SizerParent(), FControl->Parent()));
-  FControl->Invalidate();
+  // The control's OnResize may unbind this sizer or end the control.
+  TControl* C = FControl;
+  TLifeWatch Watch{C};
+  C->SetBoundsRect(MapClientRect(Grown(BoundsRect(), -2), SizerParent(), C->Parent()));
+  if (Watch.Alive(C)) C->Invalidate();
 }
 
 void TVelSizer::UpdatePaintRects() {
@@ -265,25 +268,15 @@ TWinControl* TVelSizer::EmbedEditTarget() const {
 
 void TVelSizer::WndProc(TMessage& Message) {
   const UINT Msg = Message.Msg;
-  // While a non-windowed control is edited in place, its input goes to its parent.
-  if (FEmbedEditing && FControl && !dynamic_cast<TWinControl*>(FControl) && FControl->Parent()) {
-    switch (Msg) {
-      case WM_NCHITTEST:
-      case WM_PAINT:
-      case WM_ENTERSIZEMOVE:
-      case WM_EXITSIZEMOVE:
-      case WM_MOVE:
-      case WM_MOVING:
-      case CM_FOCUSCHANGED:
-      case WM_KEYDOWN:
-      case WM_KEYUP:
-      case WM_CHAR:
-      case WM_SETCURSOR:
-        break;
-      default:
-        PostMessage(FControl->Parent()->Handle(), Msg, Message.WParam, Message.LParam);
-        return;
-    }
+  // While a non-windowed control is edited in place, its mouse input goes to
+  // its parent. Nothing else is passed on: a posted paint or erase would
+  // carry a device context released by the time it arrives, and the sizer's
+  // own window messages (creation, focus, moves, its registered messages)
+  // are its own.
+  if (FEmbedEditing && FControl && !dynamic_cast<TWinControl*>(FControl) && FControl->Parent() &&
+      Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST) {
+    PostMessage(FControl->Parent()->Handle(), Msg, Message.WParam, Message.LParam);
+    return;
   }
   // Ending a move reports it, and the report runs application events that
   // may free this sizer: then the message goes no further.
@@ -357,6 +350,8 @@ void TVelSizer::WMLButtonDown(TMessage& Message) {
 }
 
 void TVelSizer::BeginMoveAsSender(TPoint ScreenPos) {
+  // A control edited in place takes the mouse itself: no move begins.
+  if (FEmbedEditing) return;
   FIsMoveSender = true;
   FLastMousePos = ScreenPos;
   SetMouseCapture(true);
@@ -487,7 +482,11 @@ void TVelSizer::KeyDown(WORD& Key, TShiftState Shift) {
     if (Step.X != 0 || Step.Y != 0) {
       TLifeWatch Watch{this};
       ManualMove(Step.X, Step.Y, true, true);
-      if (!Watch.Alive(this)) return;
+      if (!Watch.Alive(this)) {
+        // Handled: nothing may pass the key on to a freed sizer.
+        Key = 0;
+        return;
+      }
     }
   }
   TCustomControl::KeyDown(Key, Shift);
@@ -506,8 +505,11 @@ void TVelSizer::KeyUp(WORD& Key, TShiftState Shift) {
 
 void TVelSizer::StartEmbedEdit() {
   TWinControl* Target = EmbedEditTarget();
-  if (!Target) return;
-  if (SendMessage(Target->Handle(), VELN_StartInlineEdit, 0, 0) == 0) return;
+  // A target without a window (taken off its parent) has no proxy to accept.
+  if (!Target || !Target->HandleAllocated()) return;
+  // The proxy focuses the control, whose focus events may end this sizer.
+  TLifeWatch Watch{this};
+  if (SendMessage(Target->Handle(), VELN_StartInlineEdit, 0, 0) == 0 || !Watch.Alive(this)) return;
   FEmbedEditing = true;
   if (MouseCapture()) SetMouseCapture(false);
   UpdateBounds();
@@ -516,8 +518,10 @@ void TVelSizer::StartEmbedEdit() {
 void TVelSizer::EndEmbedEdit() {
   TWinControl* Target = EmbedEditTarget();
   if (!Target || !FEmbedEditing) return;
+  TLifeWatch Watch{this};
   if (Target->HandleAllocated() && !Target->ComponentState().Contains(csDestroying))
     SendMessage(Target->Handle(), VELN_EndInlineEdit, 0, 0);
+  if (!Watch.Alive(this)) return;
   FEmbedEditing = false;
   UpdateBounds();
 }
@@ -563,7 +567,14 @@ void TVelSizer::SendCtrlToBack() {
 }
 
 void TVelSizer::FlipChildren(bool AllLevels) {
-  if (auto* W = dynamic_cast<TWinControl*>(FControl)) W->FlipChildren(AllLevels);
+  // A sizer lies in a parent that holds its control too, and a parent that
+  // flips on all levels reaches the control itself: flipping the control from
+  // here as well would mirror its children twice (back where they were), and
+  // without end when the control holds the sizer's parent. Only a control
+  // outside the sizer's parent is flipped from here.
+  auto* W = dynamic_cast<TWinControl*>(FControl);
+  if (!W || (Parent() && Parent()->ContainsControl(W)) || W->ContainsControl(this)) return;
+  W->FlipChildren(AllLevels);
 }
 
 void TVelSizer::DelCurrControl() {
@@ -608,7 +619,20 @@ int TVelSizerList::AddControl(TControl* Control, TComponent* Owner, bool Unique)
   if (Unique && GetControlIndex(Control) >= 0) return -1;
   auto* S = new TVelSizer(Owner);
   S->SetSizerList(this);
+  // Binding focuses the sizer, and the events of the focus change may clear
+  // this list (designing stopped, the stage changed) or end the manager that
+  // owns the list and the sizer: a sizer bound for a selection that is gone
+  // is not listed.
+  TVelDesignManager* M = FDesignManager;
+  TLifeWatch Watch{S, M};
+  const std::uint64_t Clears = FClears;
   S->SetControl(Control);
+  if ((M && !Watch.Alive(M)) || !Watch.Alive(S)) return -1;
+  // Meanwhile the control may have got a sizer of the same selection.
+  if (FClears != Clears || (Unique && GetControlIndex(Control) >= 0)) {
+    FreeSizer(S);
+    return -1;
+  }
   return AddSizer(S);
 }
 
@@ -655,6 +679,7 @@ void TVelSizerList::DelControl(const TComponent* Control) {
 }
 
 void TVelSizerList::ClearSizer() {
+  ++FClears;
   // Every sizer goes, so no mode needs updating on the way.
   for (int I = Count() - 1; I >= 0; --I) {
     if (I >= Count()) continue;

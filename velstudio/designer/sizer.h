@@ -83,6 +83,8 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   void LaunchCompEditor(platform::TComponent* Component);
   void BringCtrlToFront();
   void SendCtrlToBack();
+  /// Flips the children of a control that lies outside the sizer's parent
+  /// (the parent's own flip reaches one inside it).
   void FlipChildren(bool AllLevels) override;
   void DelCurrControl();
   /// Forgets the control without unbinding or repainting.
@@ -181,6 +183,7 @@ class VEL_EXPORT TVelSizerList : public platform::TList {
   friend class TVelSizer;
   TVelDesignManager* FDesignManager = nullptr;
   mutable std::uint64_t FGeneration = 0;
+  std::uint64_t FClears = 0;  // how often the list was cleared
   // Set once a sizer of this list also sits in another one: the list is no
   // longer told of every change of its sizers and trusts none of its shortcuts.
   bool FShared = false;

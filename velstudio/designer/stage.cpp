@@ -2,6 +2,7 @@
 #include "velstudio/designer/stage.h"
 
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/controls/menus.h"
 
@@ -54,8 +55,18 @@ void TVelDesignStageProxy::FreeRubberBand() {
 }
 
 void TVelDesignStageProxy::ReleaseNewWndProc() {
+  CancelRubberBand();
   TVelDesignWndProcProxy::ReleaseNewWndProc();
+}
+
+void TVelDesignStageProxy::CancelRubberBand() {
+  if (!RubberBand()) return;
   FreeRubberBand();
+  // The stage's own procedure would not release a capture it did not take.
+  TWinControl* Stage = Control();
+  if (Stage && !Stage->ComponentState().Contains(csDestroying) && Stage->HandleAllocated() &&
+      GetCapture() == Stage->Handle())
+    ReleaseCapture();
 }
 
 bool TVelDesignStageProxy::IsStageControl(const TControl* Control) const {
@@ -138,7 +149,15 @@ void TVelDesignStageProxy::StartRubberBand(TPoint Pos) {
   TVelRubberBand* Band = RubberBand();
   if (!Band) {
     Band = new TVelRubberBand(nullptr);
+    // The band takes the focus, and the focus events of other controls may
+    // stop designing or disable the manager: then no drag begins.
+    const std::weak_ptr<void> Life = LifeToken();
+    TLifeWatch Watch{Band};
     Band->SetParent(Stage);
+    if (Life.expired() || !IsInterceptMsgs() || Control() != Stage) {
+      if (Watch.Alive(Band)) delete Band;
+      return;
+    }
     Stage->FreeNotification(Band);
     FRubberBand->Add(Band);
   }
