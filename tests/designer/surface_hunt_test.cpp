@@ -268,6 +268,22 @@ TEST_F(SurfaceHunt, CenterDestroyedByAnEventOfTheInspectorItRelaysTo) {
   EXPECT_EQ(Selected(), (std::vector<TControl*>{Button2}));
 }
 
+TEST_F(SurfaceHunt, ManagerDestroyedWhileALabelOfTheStageIsEditedInPlace) {
+  // The stage's own proxy accepts the label's editing.
+  auto* Label = Make<TLabel>("Label2", Stage, 300, 300, 60, 16);
+  ClickAt(At(Label, 3, 3));
+  Manager->StartEmbedEdit();
+  ASSERT_TRUE(SizerOf(Label)->EmbedEditing());
+  // Its sizers go with it, after its lists: none may reach a list then.
+  delete Manager;
+  Manager = nullptr;
+  int Clicks = 0;
+  Button1->OnClick = [&](TObject*) { ++Clicks; };
+  ClickAt(At(Button1, 5, 5));
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_TRUE(SizersOnStage().empty());
+}
+
 // ------------------------------------------------------------ an owner's notifications
 
 /// Counts the insertions it hears of; the first one makes it destroy Victim.

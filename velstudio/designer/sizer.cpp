@@ -599,11 +599,13 @@ void TVelSizer::Notification(TComponent* AComponent, TOperation Operation) {
 namespace {
 
 // Frees a sizer whose entry the list has emptied already (unless it is being
-// destroyed anyway); detached first, so its destructor need not search the list.
+// destroyed anyway); detached first, so its destructor need not search the
+// list. A sizer that is being destroyed (its owner goes, and this list may go
+// before it) is detached too: its destructor must not reach the list.
 void FreeSizer(TVelSizer* S) {
-  if (!S || S->ComponentState().Contains(csDestroying)) return;
+  if (!S) return;
   S->SetSizerList(nullptr);
-  delete S;
+  if (!S->ComponentState().Contains(csDestroying)) delete S;
 }
 
 }  // namespace
