@@ -54,6 +54,19 @@ INSTANTIATE_TEST_SUITE_P(DesignSurface, AreaDragCutShort,
                          ::testing::Values(TDragCut{"ManagerDisabled", true}, TDragCut{"DesigningStopped", false}),
                          [](const ::testing::TestParamInfo<TDragCut>& Info) { return std::string(Info.param.Name); });
 
+TEST_F(SurfaceHunt, AreaDragWhileTheStageTakesOverInPlaceEditingGivesTheMouseBack) {
+  // A label of the stage is edited in place through the stage's own proxy,
+  // which then stops intercepting: the band it was stretching ends.
+  Drag(At(Stage, 300, 250), At(Stage, 420, 330), 4, [&] {
+    ASSERT_NE(Manager->StageProxy()->RubberBand(), nullptr);
+    ASSERT_EQ(SendMessage(Stage->Handle(), VELN_StartInlineEdit, 0, 0), 1);
+  });
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Manager->StageProxy()->RubberBand(), nullptr);
+  SendMessage(Stage->Handle(), VELN_EndInlineEdit, 0, 0);
+  EXPECT_TRUE(Manager->StageProxy()->IsInterceptMsgs());
+}
+
 TEST_F(SurfaceHunt, DragOfAWindowEndingOverALabelReleasesTheMouse) {
   // Not designed: the stage panel's own drag, released over a label of its own.
   Manager->SetIsDesigning(false);

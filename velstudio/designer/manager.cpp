@@ -635,8 +635,9 @@ void TVelDesignManager::RepaintSizers() { FSizerList->RepaintSizers(); }
 void TVelDesignManager::EnvokeStageMouseMove(TControl* Control, TShiftState Shift, TPoint Pos) {
   if (!FDesignStage || !Control) return;
   // The mouse is over the designed area: a control that got its window
-  // meanwhile is hooked before it can take a click of its own.
-  HookWaitingControls();
+  // meanwhile is hooked before it can take a click of its own. (Not for a
+  // sizer's moves: a dragged sizer changes the stage's layout at every step.)
+  if (!dynamic_cast<TVelSizer*>(Control)) HookWaitingControls();
   const TPoint P = FDesignStage->ScreenToClient(Control->ClientToScreen(Pos));
   if (OnStageMouseMove) OnStageMouseMove(Control, Shift, P.X, P.Y);
 }

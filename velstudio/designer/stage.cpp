@@ -92,7 +92,11 @@ void TVelDesignStageProxy::ProxyWndMethod(TMessage& Message) {
     if (M) M->TakeInConstructedComponents();
     return;
   }
-  if (M && Control()) M->HookWaitingControls();
+  // An area drag cannot go on once the proxy stopped intercepting (the
+  // manager disabled, the stage itself edited in place): it ends here.
+  if (!IsInterceptMsgs() && RubberBand()) CancelRubberBand();
+  // The mouse reaching the stage hooks a control that got its window meanwhile.
+  if (M && Control() && Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) M->HookWaitingControls();
   if (IsInterceptMsgs() && Control() && !(M && M->EmbedEditing())) {
     if (Message.Msg == VELM_ControlSelectedAtPos) {
       FSelectionPos = LParamToPoint(Message.LParam);
