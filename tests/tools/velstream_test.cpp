@@ -54,8 +54,8 @@ class VelStream : public testing::Test {
       Prefix = "timeout 120 ";
       Args = Args.substr(10);
     }
-    const std::string Cmd = Prefix + "'" + VELSTREAM_PATH + "' " + Args + " >'" + Path("out") + "' 2>'" +
-                            Path("err") + "'";
+    const std::string Cmd =
+        Prefix + "'" + VELSTREAM_PATH + "' " + Args + " >'" + Path("out") + "' 2>'" + Path("err") + "'";
     const int Status = std::system(Cmd.c_str());
     Out = ReadFile(Path("out"));
     Err = ReadFile(Path("err"));
@@ -285,7 +285,8 @@ TEST_F(VelStream, NothingIsLostWhenConversionOrWritingFails) {
   EXPECT_EQ(Run("tobinary '" + Path("ok.txt") + "' '" + Path("dir") + "'"), 1);
   EXPECT_NE(Err.find("Is a directory"), std::string::npos) << Err;
   // A good conversion replaces the old file whole, keeping its permissions.
-  std::filesystem::permissions(Path("keep.bin"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(Path("keep.bin"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(Run("tobinary '" + Path("ok.txt") + "' '" + Path("keep.bin") + "'"), 0) << Err;
   EXPECT_EQ(ReadFile(Path("keep.bin")), Binary("object A: TForm\nend\n"));
   EXPECT_EQ(std::filesystem::status(Path("keep.bin")).permissions() & std::filesystem::perms::all,

@@ -214,14 +214,15 @@ TEST_F(VelTable, HostileTablesGiveAClearErrorOrTheirRowsQuickly) {
     const char* Message;
   };
   const Case Cases[] = {
-      {"deep", "<DATAPACKET>" +
-                   [] {
-                     std::string S;
-                     for (int I = 0; I < 100000; ++I) S += "<a>";
-                     for (int I = 0; I < 100000; ++I) S += "</a>";
-                     return S;
-                   }() +
-                   "</DATAPACKET>",
+      {"deep",
+       "<DATAPACKET>" +
+           [] {
+             std::string S;
+             for (int I = 0; I < 100000; ++I) S += "<a>";
+             for (int I = 0; I < 100000; ++I) S += "</a>";
+             return S;
+           }() +
+           "</DATAPACKET>",
        "the data packet has no METADATA/FIELDS element"},
       {"duplicate", Packet(Field("A") + Field("a"), ""), "the field name 'a' appears twice"},
       {"utf16-odd", std::string("\xFF\xFE<\0D", 5), "it is not an XML data packet"},
