@@ -8,6 +8,7 @@
 
 #include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
+#include "velstudio/console/popup_menu.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
 
@@ -116,6 +117,41 @@ TEST_F(SurfaceHunt, AMenuAndAControlThatWatchEachOtherHearOfEachOthersEnd) {
   Other->SetPopupComponent(nullptr);
   delete Other;
   EXPECT_EQ(Button1->PopupMenu(), nullptr);
+}
+
+TEST_F(SurfaceHunt, ADesignMenuDestroyedByAnEventOfItsOwnPopup) {
+  auto* Center = new TVelDesignCenter(Form);
+  auto* Tree = new TVelCompTreeView(Form);
+  Center->SetCompTreeView(Tree);
+  auto* Menu = new TVelDesignCompPopupMenu(Form);
+  auto* Item = new TMenuItem(Menu);
+  Item->SetCaption("Item");
+  Menu->Items()->Add(Item);
+  Center->SetDesignPopupMenu(Menu);
+  Manager->SetIsDesigning(false);
+  Center->SetDesignManager(Manager);
+  Manager->SetIsDesigning(true);
+  ProcessMessages();
+  ClickAt(At(Button1, 5, 5));
+  TComponentList Watch(false);
+  Watch.Add(Menu);
+  // The menu trims the selection through the center, whose tree view's event
+  // destroys the menu; the next time the menu's own event does.
+  Tree->OnSelectionChange = [&](TObject*) { delete Menu; };
+  RightClickAt(At(Button1, 20, 10));
+  EXPECT_EQ(Watch.Count(), 0);
+  Tree->OnSelectionChange = nullptr;
+  Menu = new TVelDesignCompPopupMenu(Form);
+  Menu->Items()->Add(new TMenuItem(Menu));
+  Menu->Items()->Items(0)->SetCaption("Item");
+  Center->SetDesignPopupMenu(Menu);
+  Watch.Add(Menu);
+  Menu->OnPopup = [&](TObject*) { delete Menu; };
+  ClickAt(At(Stage, 400, 300));  // a new selection takes the new menu
+  ClickAt(At(Button1, 5, 5));
+  RightClickAt(At(Button1, 20, 10));
+  EXPECT_EQ(Watch.Count(), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(SurfaceHunt, AMenuClosedByAFocusEventWhileItOpens) {

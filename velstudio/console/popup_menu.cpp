@@ -4,6 +4,7 @@
 
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 
 namespace vel {
@@ -40,6 +41,8 @@ void TVelDesignCompPopupMenu::PopupBaseOnComp(TComponent* Component, int X, int 
 
 void TVelDesignCompPopupMenu::DoPopup(TObject* Sender) {
   if (FConsoleCenter) {
+    // The center's relays run application events, which may destroy this menu.
+    TLifeWatch Watch{this};
     TComponent* Clicked = PopupComponent();
     if (Clicked && IsVelDesignCtrl(Clicked)) {
       // A sizer or the tree view: the selection is what was clicked.
@@ -48,6 +51,7 @@ void TVelDesignCompPopupMenu::DoPopup(TObject* Sender) {
     } else {
       FConsoleCenter->DeselectControl();
     }
+    if (!Watch.Alive(this)) return;
   }
   InitMenuItems();
   TPopupMenu::DoPopup(Sender);

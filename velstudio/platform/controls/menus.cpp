@@ -765,7 +765,12 @@ void TPopupMenu::DoPopup(TObject* Sender) {
 
 void TPopupMenu::Popup(int X, int Y) {
   CloseMenu();
+  // OnPopup (and what a descendant does before it) runs application code,
+  // which may destroy the menu: then nothing is shown.
+  TComponentList Alive(false);
+  Alive.Add(this);
   DoPopup(this);
+  if (Alive.Count() == 0) return;
   if (FWindow || !HasVisibleItems(FItems)) return;  // shown by OnPopup itself, or nothing to show
   auto* W = new TMenuWindow(this, FItems, nullptr);
   FWindow = W;
