@@ -295,6 +295,38 @@ TEST_F(SurfaceHunt, ScalingWhoseResizeEventChangesTheStage) {
   EXPECT_EQ(Button2->Width(), 120);
 }
 
+TEST_F(SurfaceHunt, ArrangementWhoseMoveReportDestroysTheManager) {
+  // The stage reports its own move at once, and the center's events run then.
+  Manager->SetIsDesigning(false);
+  auto* Center = new TVelDesignCenter(Form);
+  auto* Inspector = new TWynObjInspector(Form);
+  Center->SetObjInspector(Inspector);
+  Center->SetDesignManager(Manager);
+  Manager->SetIsDesigning(true);
+  ProcessMessages();
+  TComponentList Selection(false);
+  Selection.Add(Stage);
+  Selection.Add(Button1);
+  Selection.Add(Button2);
+  TComponentList Watch(false);
+  Watch.Add(Manager);
+  for (int Command = 0; Command < 2; ++Command) {
+    Manager->SetSelectedComps(&Selection);
+    Inspector->OnRefreshValues = [&](TObject*) {
+      if (Watch.Count() > 0) delete Manager;
+    };
+    if (Command == 0) Manager->SetSelCtrlDesignAligment(asLeftOrTop, asSpaceEqual);
+    if (Command == 1) Manager->SetSelCtrlDesignSize(ssToSmallest, ssCustom, -1, 30);
+    EXPECT_EQ(Watch.Count(), 0) << Command;
+    Inspector->OnRefreshValues = nullptr;
+    Manager = new TVelDesignManager(Stage);
+    Center->SetDesignManager(Manager);
+    Manager->SetIsDesigning(true);
+    ProcessMessages();
+    Watch.Add(Manager);
+  }
+}
+
 TEST_F(SurfaceHunt, CenterDestroyedByAnEventOfTheInspectorItRelaysTo) {
   Manager->SetIsDesigning(false);
   auto* Center = new TVelDesignCenter(Form);

@@ -188,10 +188,11 @@ void TVelDesignManager::InstallAllProxies() {
   if (!FDesignStage) return;
   // Snapshot: hooking a control may create its window, which must not
   // disturb the walk over the stage's components.
-  TComponentList Comps(false);
-  for (int I = 0; I < FDesignStage->ComponentCount(); ++I) Comps.Add(FDesignStage->Components(I));
-  for (int I = 0; I < Comps.Count(); ++I) {
-    auto* W = dynamic_cast<TWinControl*>(Comps.Items(I));
+  const std::vector<TComponent*> Comps = StageComponents();
+  TLifeWatch Watch;
+  for (TComponent* C : Comps) Watch.Add(C);
+  for (TComponent* C : Comps) {
+    auto* W = Watch.Alive(C) ? dynamic_cast<TWinControl*>(C) : nullptr;
     if (W && !dynamic_cast<TVelSizer*>(W) && !dynamic_cast<TVelRubberBand*>(W)) AddProxiedControl(W);
   }
   if (FDesignStage) FHookStamp = FDesignStage->LayoutStamp();
@@ -477,11 +478,12 @@ void TVelDesignManager::SelectControlInRect(TRect Rect, TControlSelectMode Mode)
   if (Rect.Left >= Rect.Right || Rect.Top >= Rect.Bottom) return;
   // A new sizer takes the focus, and the control that loses it may run an
   // event: the walk holds only live components.
-  TComponentList Comps(false);
-  for (TComponent* C : StageComponents()) Comps.Add(C);
+  const std::vector<TComponent*> Comps = StageComponents();
   TLifeWatch Watch{this};
-  for (int I = 0; I < Comps.Count() && Watch.Alive(this); ++I) {
-    auto* Control = dynamic_cast<TControl*>(Comps.Items(I));
+  for (TComponent* C : Comps) Watch.Add(C);
+  for (TComponent* C : Comps) {
+    if (!Watch.Alive(this)) return;
+    auto* Control = Watch.Alive(C) ? dynamic_cast<TControl*>(C) : nullptr;
     if (Control && !IsVelDesignCtrl(Control) && ControlInRect(Control, Rect))
       SelectControl(Control, TPoint{0, 0}, Mode, false, true);
   }
