@@ -282,6 +282,9 @@ TEST_P(Reparenting, KeepsTheWindowAndItsHook) {
   if (auto* B = dynamic_cast<TButton*>(Moved)) B->OnClick = [&](TObject*) { ++Clicks; };
   EXPECT_TRUE(ClickSelects(Moved));
   EXPECT_EQ(Clicks, 0);
+  ProcessMessages();
+  std::unique_ptr<TBitmap> Image(Form->GetFormImage());
+  SavePng(Image.get(), std::string("reparented_") + GetParam().Name + ".png");
   // Dragged in its new parent, it lands where the sizer was dropped.
   const TPoint From = At(Moved, 20, 10);
   Drag(From, Point(From.X + 6, From.Y + 4), 2);
