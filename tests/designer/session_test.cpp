@@ -760,13 +760,14 @@ void TSession::BuildDisruptions() {
          std::vector<TWinControl*> To;
          for (TWinControl* W : Containers()) {
            auto* CW = dynamic_cast<TWinControl*>(C);
-           // Never into a control that C (or a control inside C) owns: a
-           // parent would own its ancestor, and the two would destroy each other.
+           // Never where C (or a control inside C) would own one of its own
+           // ancestors: the two would destroy each other.
            bool Owns = false;
-           for (const TComponent* O = W; O && !Owns; O = O->Owner()) {
-             auto* OC = dynamic_cast<const TControl*>(O);
-             Owns = O == C || (CW && OC && CW->ContainsControl(OC));
-           }
+           for (const TControl* A = W; A && !Owns; A = A->Parent())
+             for (const TComponent* O = A; O && !Owns; O = O->Owner()) {
+               auto* OC = dynamic_cast<const TControl*>(O);
+               Owns = O == C || (CW && OC && CW->ContainsControl(OC));
+             }
            if (W != C && !Owns && !(CW && CW->ContainsControl(W))) To.push_back(W);
          }
          TWinControl* P = Chance(0.1) ? nullptr : Pick(To);
