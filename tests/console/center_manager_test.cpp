@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "support/console_fixture.h"
+#include "velstudio/console/design_actions.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/console/wyn_designintf_impls.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
 #include "velstudio/designer/stage.h"
+#include "velstudio/platform/controls/clipbrd.h"
 #include "velstudio/platform/controls/extctrls.h"
 #include "velstudio/platform/controls/stdctrls.h"
 
@@ -145,7 +148,7 @@ TEST_F(CenterWithManager, ThePopupMenuIsInstalledOnTheManagerAndTheTreeView) {
 TEST_F(CenterWithManager, AttachingTheManagerShowsTheStageInTheInspector) {
   Center->SetObjInspector(Inspector);
   Center->SetDesignManager(Manager);
-  EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{Stage});
+  EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{Stage});
 }
 
 TEST_F(CenterWithManager, DeletingNeverDestroysTheStageAndLeavesItSelected) {
@@ -165,7 +168,7 @@ TEST_F(CenterWithManager, DeletingNeverDestroysTheStageAndLeavesItSelected) {
     EXPECT_EQ(Stage->FindComponent("Panel1"), nullptr);
     EXPECT_EQ(Stage->FindComponent("Child1"), nullptr);
     EXPECT_EQ(Items(Center->SelCompList()), Components{Stage});
-    EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{Stage});
+    EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{Stage});
   }
 }
 
@@ -187,12 +190,16 @@ TEST_F(CenterWithManager, IsVelDesignCtrlKnowsTheLibrarysOwnDesignComponents) {
   auto* Band = new TVelRubberBand(Form);
   auto* Menu = new TVelDesignCompPopupMenu(Form);
   auto* MenuEx = new TVelDesignCompPopupMenuEx(Form);
+  auto* DefMenu = new TVelDefDesignCompPopupMenu(Form);
   auto* PlainMenu = new TPopupMenu(Form);
+  auto* Copy = new TVelDesignEditCopy(Form);
+  auto* Scale = new TVelDesignSelCtrlPositionScale(Form);
+  auto* PlainAction = new TAction(Form);
   auto* Button = Named<TButton>(Stage, "Button1", Stage);
   const std::pair<TComponent*, bool> Cases[] = {
-      {Sizer, true},      {StageSizer, true}, {Band, true},   {Manager, true},    {Center, true},
-      {Menu, true},       {MenuEx, true},     {Tree, true},   {Inspector, false}, {Pallete, false},
-      {PlainMenu, false}, {Button, false},    {Stage, false}, {Form, false},
+      {Sizer, true},    {StageSizer, true}, {Band, true},         {Manager, true}, {Center, true}, {Menu, true},
+      {MenuEx, true},   {DefMenu, true},    {Copy, true},         {Scale, true},   {Tree, true},   {Inspector, false},
+      {Pallete, false}, {PlainMenu, false}, {PlainAction, false}, {Button, false}, {Stage, false}, {Form, false},
   };
   for (const auto& [Component, Expected] : Cases)
     EXPECT_EQ(IsVelDesignCtrl(Component), Expected) << Component->ClassName();
@@ -290,6 +297,86 @@ TEST_F(DesignerOnManager, SelectComponentReplacesTheCentersSelectionQuietly) {
   EXPECT_EQ(Items(Center->SelCompList()), Components{B});
   Designer->SelectComponent(nullptr);
   EXPECT_EQ(Items(Center->SelCompList()), Components{});
+}
+
+TEST_F(DesignerOnManager, CopyAndCutSelectionGoThroughTheComponentClipboard) {
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  auto* B = Named<TButton>(Stage, "Button2", Stage);
+  Fill(Center->SelCompList(), {A});
+  Center->ConsoleCompListChanged();
+  ASSERT_EQ(Items(Manager->SelectedComps()), Components{A});
+  Designer->CopySelection();
+  EXPECT_NE(Clipboard()->AsText().find("object Button1: TButton"), std::string::npos);
+  EXPECT_EQ(Stage->FindComponent("Button1"), A);
+  EXPECT_TRUE(Designer->CanPaste());
+  Designer->PasteSelection();  // does nothing at run time
+  EXPECT_EQ(Stage->FindComponent("Button3"), nullptr);
+
+  Fill(Center->SelCompList(), {B});
+  Center->ConsoleCompListChanged();
+  Designer->CutSelection();
+  EXPECT_NE(Clipboard()->AsText().find("object Button2: TButton"), std::string::npos);
+  EXPECT_EQ(Clipboard()->AsText().find("object Button1"), std::string::npos);
+  EXPECT_EQ(Stage->FindComponent("Button2"), nullptr);
+  EXPECT_EQ(Stage->FindComponent("Button1"), A);
+  EXPECT_EQ(Items(Center->SelCompList()), Components{Stage});
+}
+
+TEST_F(DesignerOnManager, CutSelectionCopiesWhatItDeletes) {
+  // An editor selects through the designer: the center's selection changes
+  // quietly, the manager's stays until the next refresh. The cut must not
+  // delete a component it did not copy.
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  auto* B = Named<TButton>(Stage, "Button2", Stage);
+  Fill(Center->SelCompList(), {A});
+  Center->ConsoleCompListChanged();
+  Designer->SelectComponent(B);
+  ASSERT_EQ(Items(Manager->SelectedComps()), Components{A});
+  Designer->CutSelection();
+  EXPECT_EQ(Stage->FindComponent("Button2"), nullptr);
+  EXPECT_EQ(Stage->FindComponent("Button1"), A);
+  EXPECT_NE(Clipboard()->AsText().find("object Button2: TButton"), std::string::npos);
+  EXPECT_EQ(Clipboard()->AsText().find("object Button1"), std::string::npos);
+}
+
+TEST_F(DesignerOnManager, WithoutACenterTheManagersSelectionIsCutAndDeleted) {
+  Center->SetDesignManager(nullptr);
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  Manager->SelectControl(A, Point(0, 0), csmSelect, false, false);
+  Manager->FillSelectedComps();
+  ASSERT_EQ(Items(Manager->SelectedComps()), Components{A});
+  Designer->CutSelection();
+  EXPECT_NE(Clipboard()->AsText().find("object Button1: TButton"), std::string::npos);
+  EXPECT_EQ(Stage->FindComponent("Button1"), nullptr);
+}
+
+TEST_F(DesignerOnManager, EmbeddedEditingOfTheSingleSelectedControlStartsAndEnds) {
+  auto* Edit = Named<TEdit>(Stage, "Edit1", Stage);
+  Edit->SetBounds(10, 10, 100, 24);
+  Fill(Center->SelCompList(), {Edit});
+  Center->ConsoleCompListChanged();
+  ASSERT_EQ(Designer->GetSelectedComponent(), Edit);
+  Designer->StartControlEmbedEdit();
+  EXPECT_TRUE(Manager->EmbedEditing());
+  EXPECT_FALSE(Manager->CanProxyInterceptMsgs());
+  Designer->EndControlEmbedEdit();
+  EXPECT_FALSE(Manager->EmbedEditing());
+  // ClearSelection, like NoSelection, leaves the stage selected and every component in place.
+  Designer->ClearSelection();
+  EXPECT_EQ(Items(Manager->SelectedComps()), Components{Stage});
+  EXPECT_EQ(Stage->FindComponent("Edit1"), Edit);
+}
+
+TEST_F(DesignerOnManager, TheLibrarysDesignerExtendsTheRunTimeDesigner) {
+  EXPECT_TRUE(TVelFormDesigner::StaticClass()->InheritsFrom(TWynDesigner::StaticClass()));
+  TInterfaceRef<IDesigner> Plain(new TWynDesigner(Manager));
+  EXPECT_EQ(dynamic_cast<IVelFormDesigner*>(Plain.Get()), nullptr);
+  auto* A = Named<TButton>(Stage, "Button1", Stage);
+  EXPECT_EQ(Plain->GetComponentName(A), "Button1");
+  EXPECT_EQ(Plain->GetComponent("Button1"), A);
+  EXPECT_EQ(static_cast<TWynDesigner*>(dynamic_cast<TObject*>(Plain.Get()))->GetDesignStage(), Stage);
+  // One designer object serves both interfaces.
+  EXPECT_EQ(dynamic_cast<IDesigner*>(Designer.Get()), static_cast<IDesigner*>(Designer.Get()));
 }
 
 }  // namespace

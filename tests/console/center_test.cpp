@@ -45,7 +45,8 @@ TEST_F(DesignCenter, AttachingAnElementHandsItTheCenterAndRefreshesTheOthers) {
   EXPECT_EQ(Log, Strings{});  // the tree view alone: nothing else to refresh
   Center->SetObjInspector(Inspector);
   EXPECT_EQ(Inspector->ConsoleCenter(), Center);
-  EXPECT_EQ(Log, Strings{"tree.refresh"});
+  // The inspector takes the center's selection (and rebuilds its rows), then the tree view is refreshed.
+  EXPECT_EQ(Log, (Strings{"inspector.active", "inspector.refresh", "tree.refresh"}));
   Log.clear();
   // The element already attached: nothing happens.
   Center->SetObjInspector(Inspector);
@@ -170,9 +171,11 @@ TEST_F(DesignCenter, RefreshHandsTheSelectionToEachElementThenRefreshesIt) {
   Fill(Center->SelCompList(), {A});
   Log.clear();
   Center->Refresh();
-  EXPECT_EQ(Log, (Strings{"tree.select", "tree.refresh", "inspector.active", "inspector.refresh"}));
+  // The inspector rebuilds its rows for the new selection, then as told.
+  EXPECT_EQ(Log,
+            (Strings{"tree.select", "tree.refresh", "inspector.active", "inspector.refresh", "inspector.refresh"}));
   EXPECT_EQ(Items(Tree->SelectedComps()), Components{A});
-  EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{A});
+  EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{A});
 }
 
 TEST_F(DesignCenter, RefreshAllExceptLeavesOutTheNamedElements) {
@@ -202,8 +205,8 @@ TEST_F(DesignCenter, StageSelectionChangeReachesInspectorAndTreeBeforeTheEvent) 
     Log.push_back("OnCompsChange");
   };
   Center->DesignerSelCompChanged();
-  EXPECT_EQ(Log, (Strings{"inspector.active", "tree.select", "OnCompsChange"}));
-  EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{A});
+  EXPECT_EQ(Log, (Strings{"inspector.active", "inspector.refresh", "tree.select", "OnCompsChange"}));
+  EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{A});
   EXPECT_EQ(Items(Tree->SelectedComps()), Components{A});
 }
 
@@ -219,8 +222,8 @@ TEST_F(DesignCenter, TreeSelectionChangeBecomesTheCommonSelectionWithoutTheEvent
   Center->OnCompsChange = [&](TObject*) { Log.push_back("OnCompsChange"); };
   Center->CompTreeSelCompChanged();
   EXPECT_EQ(Items(Center->SelCompList()), (Components{B, A}));
-  EXPECT_EQ(Items(Inspector->ActiveComponents()), (Components{B, A}));
-  EXPECT_EQ(Log, Strings{"inspector.active"});
+  EXPECT_EQ(Items(Inspector->GetActiveComponents()), (Components{B, A}));
+  EXPECT_EQ(Log, (Strings{"inspector.active", "inspector.refresh"}));
 }
 
 TEST_F(DesignCenter, AnInsertedComponentBecomesTheSelectionOnlyWithATreeView) {
@@ -239,8 +242,8 @@ TEST_F(DesignCenter, AnInsertedComponentBecomesTheSelectionOnlyWithATreeView) {
   Center->DesignStageCompsModified(New, opInsert);
   EXPECT_EQ(Items(Center->SelCompList()), Components{New});
   EXPECT_EQ(Items(Tree->SelectedComps()), Components{New});
-  EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{New});
-  EXPECT_EQ(Log, (Strings{"tree.refresh", "tree.select", "inspector.active"}));
+  EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{New});
+  EXPECT_EQ(Log, (Strings{"tree.refresh", "tree.select", "inspector.active", "inspector.refresh"}));
 }
 
 TEST_F(DesignCenter, MovesPropertyChangesAndRenamesAreRelayed) {
@@ -265,10 +268,14 @@ TEST_F(DesignCenter, MovesPropertyChangesAndRenamesAreRelayed) {
 }
 
 TEST_F(DesignCenter, ThePaletteArmsTheClassAndIsReleasedAfterAnInsertion) {
+  TVelDesignClassList Classes;
+  Classes.AddClass(TButton::StaticClass());
+  Pallete->SetParent(Form);
+  Pallete->SetClassList(&Classes);
   Center->SetCompPalleteToolBar(Pallete);
   EXPECT_EQ(Pallete->ComponentCount(), 0);
   EXPECT_EQ(Center->GetPalleteSelectedClass(), nullptr);
-  Pallete->SetCurrClass(TButton::StaticClass());
+  ClickPaletteButton(Pallete, TButton::StaticClass());
   EXPECT_EQ(Center->GetPalleteSelectedClass(), TButton::StaticClass());
   auto* Inserted = Named(Form, "Button1");
   int Fired = 0;
@@ -281,6 +288,7 @@ TEST_F(DesignCenter, ThePaletteArmsTheClassAndIsReleasedAfterAnInsertion) {
   Center->DynCompCreated(Inserted);
   EXPECT_EQ(Fired, 1);
   EXPECT_EQ(Center->GetPalleteSelectedClass(), nullptr);
+  Pallete->SetClassList(nullptr);
 }
 
 TEST_F(DesignCenter, SelectionTrimming) {
@@ -309,7 +317,7 @@ TEST_F(DesignCenter, SelectionTrimming) {
     EXPECT_EQ(Items(Center->SelCompList()), C.Expected);
     // The trimmed list goes to the tree view and the inspector.
     EXPECT_EQ(Items(Tree->SelectedComps()), C.Expected);
-    EXPECT_EQ(Items(Inspector->ActiveComponents()), C.Expected);
+    EXPECT_EQ(Items(Inspector->GetActiveComponents()), C.Expected);
   }
 }
 
@@ -331,7 +339,7 @@ TEST_F(DesignCenter, DeletingDestroysTheSelectedComponentsInAnyOrder) {
     EXPECT_EQ(Form->FindComponent("Data1"), nullptr);
     EXPECT_EQ(Form->FindComponent("Kept1"), Kept);
     EXPECT_EQ(Items(Center->SelCompList()), Components{});  // no stage to fall back to
-    EXPECT_EQ(Items(Inspector->ActiveComponents()), Components{});
+    EXPECT_EQ(Items(Inspector->GetActiveComponents()), Components{});
     delete Kept;
   }
 }

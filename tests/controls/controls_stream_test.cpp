@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/window_fixture.h"
+#include "velstudio/platform/controls/actnlist.h"
 #include "velstudio/platform/controls/extctrls.h"
 #include "velstudio/platform/controls/forms.h"
 #include "velstudio/platform/controls/menus.h"
@@ -142,6 +143,42 @@ TEST_F(ControlStreaming, AStoredChildPositionSetsTheControlsPlaceAmongItsSibling
   EXPECT_EQ(Panel->Controls(0)->Name(), "C");
   EXPECT_EQ(Panel->Controls(1)->Name(), "A");
   EXPECT_EQ(Panel->Controls(2)->Name(), "B");
+}
+
+// A button and a popup menu item read from a stream take their action by name
+// and show its caption.
+TEST_F(ControlStreaming, AButtonAndAMenuItemReadTheirActionFromAStream) {
+  TForm* Form = NewForm(200, 100);
+  TStringStream Text(
+      "object Panel1: TPanel\n"
+      "  object Actions: TActionList\n"
+      "    object Save: TAction\n"
+      "      Caption = 'Save all'\n"
+      "    end\n"
+      "  end\n"
+      "  object Menu: TPopupMenu\n"
+      "    object SaveItem: TMenuItem\n"
+      "      Action = Save\n"
+      "    end\n"
+      "  end\n"
+      "  object SaveButton: TButton\n"
+      "    Action = Save\n"
+      "  end\n"
+      "end\n");
+  TMemoryStream Image;
+  ObjectTextToBinary(&Text, &Image);
+  Image.SetPosition(0);
+  TReader Reader(&Image);
+  Reader.SetParent(Form);
+  std::unique_ptr<TComponent> Owned(Reader.ReadRootComponent(nullptr));
+  auto* Button = dynamic_cast<TButton*>(Owned->FindComponent("SaveButton"));
+  auto* Item = dynamic_cast<TMenuItem*>(Owned->FindComponent("SaveItem"));
+  ASSERT_NE(Button, nullptr);
+  ASSERT_NE(Item, nullptr);
+  EXPECT_EQ(Button->Action(), Owned->FindComponent("Save"));
+  EXPECT_EQ(Button->Caption(), "Save all");
+  EXPECT_EQ(Item->Action(), Owned->FindComponent("Save"));
+  EXPECT_EQ(Item->Caption(), "Save all");
 }
 
 }  // namespace

@@ -119,6 +119,57 @@ TEST_F(Controls, ControlsListNonWindowedFirstThenWindowedInZOrder) {
   EXPECT_THROW(Form->Controls(4), EListError);
 }
 
+TEST_F(Controls, SetChildOrderCountsAmongAllControls) {
+  // Two non-windowed children (G0, G1) come first, then three windowed ones (W0..W2).
+  struct TCase {
+    const char* Child;
+    int Order;
+    std::vector<std::string> Expected;
+  };
+  const std::vector<TCase> Cases{
+      {"W2", 2, {"G0", "G1", "W2", "W0", "W1"}},   // the first windowed place
+      {"W0", 4, {"G0", "G1", "W1", "W2", "W0"}},   // the last place of all
+      {"W1", 3, {"G0", "G1", "W0", "W1", "W2"}},   // where it already is
+      {"W0", 0, {"G0", "G1", "W0", "W1", "W2"}},   // before the non-windowed: first of its group
+      {"W0", 99, {"G0", "G1", "W1", "W2", "W0"}},  // beyond the end: last
+      {"G1", 0, {"G1", "G0", "W0", "W1", "W2"}},
+      {"G0", 3, {"G1", "G0", "W0", "W1", "W2"}},  // among the windowed: last of its group
+      {"G0", -5, {"G0", "G1", "W0", "W1", "W2"}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Child) + " to " + std::to_string(C.Order));
+    TForm* Form = NewForm(200, 150);
+    std::vector<TControl*> All;
+    for (const char* Name : {"G0", "G1"}) All.push_back(new TBlock(Form)), All.back()->SetName(Name);
+    for (const char* Name : {"W0", "W1", "W2"}) All.push_back(new TProbe(Form)), All.back()->SetName(Name);
+    for (TControl* Ctl : All) Ctl->SetParent(Form);
+    Form->SetChildOrder(Form->FindComponent(C.Child), C.Order);
+    std::vector<std::string> Order;
+    for (int I = 0; I < Form->ControlCount(); ++I) Order.push_back(Form->Controls(I)->Name());
+    EXPECT_EQ(Order, C.Expected);
+    // The window system stacks the child windows in the same order, bottom to top.
+    std::vector<HWND> Stack;
+    for (HWND W = GetWindow(Form->Handle(), GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT)) Stack.insert(Stack.begin(), W);
+    std::vector<HWND> Expected;
+    for (int I = 2; I < 5; ++I) Expected.push_back(static_cast<TWinControl*>(Form->Controls(I))->Handle());
+    EXPECT_EQ(Stack, Expected);
+    delete Form;
+  }
+}
+
+TEST_F(Controls, TabOrderCountsAmongTheWindowedChildrenOnly) {
+  TForm* Form = NewForm(200, 150);
+  auto* G = new TBlock(Form);
+  auto* W0 = new TProbe(Form);
+  auto* W1 = new TProbe(Form);
+  for (TControl* C : std::vector<TControl*>{G, W0, W1}) C->SetParent(Form);
+  W1->SetTabOrder(0);
+  EXPECT_EQ(W1->TabOrder(), 0);
+  EXPECT_EQ(W0->TabOrder(), 1);
+  EXPECT_EQ(Form->Controls(0), G);
+  EXPECT_EQ(Form->Controls(1), W1);
+}
+
 TEST_F(Controls, SetBoundsSendsMoveAndSizeThroughTheHookedProcedure) {
   TForm* Form = NewForm(200, 150);
   auto* P = new TProbe(Form);

@@ -9,6 +9,7 @@
 
 #include "support/window_fixture.h"
 #include "velstudio/platform/backend/headless.h"
+#include "velstudio/platform/controls/stdctrls.h"
 
 using namespace vel::platform;
 
@@ -157,6 +158,79 @@ TEST_F(Forms, ModalLoopEndsWithTheResultSetInsideIt) {
   // With nothing able to arrive, the loop cannot hang: it ends as cancelled.
   SetIdleHandler(nullptr);
   EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+}
+
+TEST_F(Forms, AModalDialogIgnoresClicksOnItsOwnerAndGivesTheFocusBack) {
+  TForm* Owner = NewForm(300, 200);
+  auto* OwnerButton = new TButton(Owner);
+  OwnerButton->SetParent(Owner);
+  OwnerButton->SetBounds(10, 10, 80, 25);
+  int OwnerClicks = 0, OwnerMouseDowns = 0;
+  OwnerButton->OnClick = [&](TObject*) { ++OwnerClicks; };
+  Owner->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++OwnerMouseDowns; };
+  OwnerButton->SetFocus();
+  ProcessMessages();
+  ASSERT_TRUE(OwnerButton->Focused());
+
+  // The dialog names no active control: the focus goes to its first control.
+  auto* Dialog = new TForm(Application());
+  Dialog->SetBounds(400, 300, 200, 100);
+  auto* Edit = new TEdit(Dialog);
+  Edit->SetParent(Dialog);
+  Edit->SetBounds(10, 10, 100, 22);
+  auto* Ok = new TButton(Dialog);
+  Ok->SetParent(Dialog);
+  Ok->SetBounds(10, 60, 80, 25);
+  Ok->SetModalResult(mrOk);
+  Ok->SetDefault(true);
+  auto* Cancel = new TButton(Dialog);
+  Cancel->SetParent(Dialog);
+  Cancel->SetBounds(100, 60, 80, 25);
+  Cancel->SetModalResult(mrCancel);
+  Cancel->SetCancel(true);
+
+  struct TCase {
+    const char* Name;
+    UINT Key;
+    TModalResult Expected;
+  };
+  for (const TCase& C : {TCase{"Enter", VK_RETURN, mrOk}, TCase{"Escape", VK_ESCAPE, mrCancel}}) {
+    SCOPED_TRACE(C.Name);
+    int Step = 0;
+    bool FocusInDialog = false, OwnerDisabled = false;
+    SetIdleHandler([&] {
+      switch (Step++) {
+        case 0:
+          FocusInDialog = Edit->Focused();
+          OwnerDisabled = !IsWindowEnabled(Owner->Handle());
+          // Clicks on the owner's button and on the owner itself reach nobody.
+          InjectMouseMove(Owner->Handle(), Point(30, 20));
+          InjectMouseButton(Owner->Handle(), TInputButton::Left, true, Point(30, 20));
+          InjectMouseButton(Owner->Handle(), TInputButton::Left, false, Point(30, 20));
+          InjectMouseButton(Owner->Handle(), TInputButton::Left, true, Point(200, 150));
+          InjectMouseButton(Owner->Handle(), TInputButton::Left, false, Point(200, 150));
+          return true;
+        case 1:
+          InjectKey(C.Key, true, char32_t(C.Key == VK_RETURN ? '\r' : '\x1b'));
+          InjectKey(C.Key, false);
+          return true;
+        default:
+          return false;
+      }
+    });
+    EXPECT_EQ(Dialog->ShowModal(), C.Expected);
+    SetIdleHandler(nullptr);
+    EXPECT_TRUE(FocusInDialog);
+    EXPECT_TRUE(OwnerDisabled);
+    EXPECT_EQ(OwnerClicks, 0);
+    EXPECT_EQ(OwnerMouseDowns, 0);
+    EXPECT_TRUE(IsWindowEnabled(Owner->Handle()));
+    EXPECT_TRUE(OwnerButton->Focused()) << "the focus is back where it was";
+    EXPECT_FALSE(Dialog->Showing());
+  }
+  // The owner takes clicks again.
+  Click(Owner, 30, 20);
+  EXPECT_EQ(OwnerClicks, 1);
 }
 
 TEST_F(Forms, CloseWithCaFreeReleasesTheFormLater) {

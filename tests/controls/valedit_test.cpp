@@ -508,6 +508,21 @@ TEST_F(ValueListEditor, MouseCoordGivesTheCellOrMinusOne) {
   EXPECT_EQ(Grid->Col(), 1);
 }
 
+TEST_F(ValueListEditor, ColumnsPlacedBeforeTheWindowExistsFillItsWidth) {
+  // The grid is sized while its form has no window yet: no WM_SIZE reaches it then.
+  auto* F = new TForm(Application());
+  F->SetBounds(0, 0, 500, 300);
+  auto* G = new TValueListEditor(F);
+  G->SetParent(F);
+  G->SetBounds(10, 10, 420, 200);
+  G->Strings()->Add("A=1");
+  EXPECT_FALSE(G->HandleAllocated());
+  F->Show();
+  ProcessMessages();
+  ASSERT_TRUE(G->HandleAllocated());
+  EXPECT_EQ(G->ColWidths(0) + G->ColWidths(1) + 2 * G->GridLineWidth(), 420);
+}
+
 TEST_F(ValueListEditor, ColumnLineInTheTitleRowCanBeDragged) {
   Make({"A=1", "B=2"}, true);
   const int W0 = Grid->ColWidths(0), W1 = Grid->ColWidths(1);

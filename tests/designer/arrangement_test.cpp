@@ -1,6 +1,7 @@
 // The manager's arrangement commands on a designed stage: alignment and equal
 // spacing, common size, scaling, z-order, flipping, select all, and what an
 // attached design center hears of them.
+#include "support/palette_support.h"
 #include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/palette/comp_tree_view.h"
@@ -313,6 +314,29 @@ TEST_F(Arrangement, FlipAllMirrorsTheWholeStageOnEveryLevel) {
   EXPECT_EQ(SizerOf(Button1)->BoundsRect(), Grown(Button1->BoundsRect(), 2));
 }
 
+TEST_F(Arrangement, FlipAllMirrorsInsideASelectedContainerOnce) {
+  // The panel's sizer is a windowed child of the stage too: the stage's flip
+  // reaches it, and it must not flip the panel's children a second time.
+  const int PW = Panel1->ClientWidth();
+  SelectInOrder({Panel1, Button1});
+  ASSERT_NE(SizerOf(Panel1), nullptr);
+  Manager->FlipChildren(fcAll);
+  EXPECT_EQ(Inner->Left(), PW - 10 - 60);
+  EXPECT_EQ(Label1->Left(), PW - 100 - Label1->Width());
+  ProcessMessages();
+  EXPECT_EQ(SizerOf(Panel1)->BoundsRect(), Grown(Panel1->BoundsRect(), 2));
+
+  // The sizer's own FlipChildren flips its control's children; the
+  // platform's, reached through the window tree, flips the sizer's (none).
+  TVelSizer* Sizer = SizerOf(Panel1);
+  Sizer->FlipChildren(false);
+  EXPECT_EQ(Inner->Left(), 10);
+  static_cast<TWinControl*>(Sizer)->FlipChildren(true);
+  EXPECT_EQ(Inner->Left(), 10);
+  SizerOf(Button1)->FlipChildren(true);  // a button holds no children
+  EXPECT_EQ(Button1->Left(), Stage->ClientWidth() - 10 - 80);
+}
+
 // ------------------------------------------------------------ select all
 
 TEST_F(Arrangement, SelectAllTakesEveryControlTheStageOwnsNestedOnesIncluded) {
@@ -347,10 +371,10 @@ class ArrangementWithCenter : public Arrangement {
   void SetUp() override {
     Arrangement::SetUp();
     Center = new TVelDesignCenter(Form);
-    Tree = new TVelCompTreeView(Form);
+    Tree = new TLoggedTreeView(Form);
     Center->SetCompTreeView(Tree);
     Center->SetDesignManager(Manager);
-    Tree->OnRefresh = [this](TObject*) { ++TreeRefreshes; };
+    Tree->OnLog = [this](const std::string& Entry) { TreeRefreshes += Entry == "tree.refresh"; };
     Center->OnControlsMoved = [this](TObject*) { ++Moves; };
     Center->OnCompsChange = [this](TObject*) { ++Changes; };
     ProcessMessages();
@@ -358,7 +382,7 @@ class ArrangementWithCenter : public Arrangement {
   void Reset() { TreeRefreshes = Moves = Changes = 0; }
 
   TVelDesignCenter* Center = nullptr;
-  TVelCompTreeView* Tree = nullptr;
+  TLoggedTreeView* Tree = nullptr;
   int TreeRefreshes = 0;
   int Moves = 0;
   int Changes = 0;

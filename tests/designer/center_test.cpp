@@ -1,9 +1,10 @@
 // The design surface with a design center and a palette attached: selection
 // reports and palette insertion through real clicks.
+#include "support/palette_support.h"
 #include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
 
 using namespace vel::platform;
 using namespace vel;
@@ -27,6 +28,7 @@ VEL_IMPLEMENT_CLASS(TPlainComponent, "Tests");
 
 class WithCenter : public SurfaceFixture {
  protected:
+  TVelDesignClassList Classes;
   TVelDesignCenter* Center = nullptr;
   TVelCompPalleteToolBar* Palette = nullptr;
   int Changes = 0;
@@ -36,7 +38,15 @@ class WithCenter : public SurfaceFixture {
     SurfaceFixture::SetUp();
     Manager->SetIsDesigning(false);
     Center = new TVelDesignCenter(Form);
+    // The palette lies below the stage, with a button for each class the tests insert.
+    Classes.SetAutoRegister(false);
+    for (TClass C : {TButton::StaticClass(), TZeroControl::StaticClass(), TPlainComponent::StaticClass()})
+      Classes.AddClass(C);
     Palette = new TVelCompPalleteToolBar(Form);
+    Palette->SetAlign(alNone);
+    Palette->SetParent(Form);
+    Palette->SetBounds(0, 440, 640, 34);
+    Palette->SetClassList(&Classes);
     Center->SetCompPalleteToolBar(Palette);
     Center->SetDesignManager(Manager);
     Center->OnCompsChange = [this](TObject*) { ++Changes; };
@@ -74,7 +84,7 @@ TEST_F(WithCenter, ClicksAndAreasReachTheCentersSelection) {
 TEST_F(WithCenter, PaletteClickOnAPanelCreatesTheControlThere) {
   // With a tree view attached, the center makes a newcomer the selection everywhere.
   Center->SetCompTreeView(new TVelCompTreeView(Form));
-  Palette->SetCurrClass(TButton::StaticClass());
+  ClickPaletteButton(Palette, TButton::StaticClass());
   ASSERT_TRUE(Manager->GetIsDynInsComp());
   std::vector<TComponent*> ManagerSaw;
   Manager->OnDynInsComponent = [&](TObject* Sender, TComponent* C) {
@@ -103,7 +113,7 @@ TEST_F(WithCenter, PaletteClickOnAPanelCreatesTheControlThere) {
 
 TEST_F(WithCenter, PaletteClickOnAButtonGoesThroughToTheStage) {
   ClickAt(At(Button1, 5, 5));
-  Palette->SetCurrClass(TButton::StaticClass());
+  ClickPaletteButton(Palette, TButton::StaticClass());
   // Both the sizer over Button1 and Button1 itself let the click through.
   ClickAt(At(Button1, 30, 12));
   ASSERT_EQ(Inserted.size(), 1u);
@@ -114,7 +124,7 @@ TEST_F(WithCenter, PaletteClickOnAButtonGoesThroughToTheStage) {
 }
 
 TEST_F(WithCenter, PaletteControlOfNoSizeGetsFiftyByFifty) {
-  Palette->SetCurrClass(TZeroControl::StaticClass());
+  ClickPaletteButton(Palette, TZeroControl::StaticClass());
   ClickAt(At(Stage, 300, 300));
   ASSERT_EQ(Inserted.size(), 1u);
   auto* Z = static_cast<TControl*>(Inserted[0]);
@@ -124,7 +134,7 @@ TEST_F(WithCenter, PaletteControlOfNoSizeGetsFiftyByFifty) {
 
 TEST_F(WithCenter, PaletteComponentWithoutAPlaceIsNamedButNotSelected) {
   ClickAt(At(Button1, 5, 5));
-  Palette->SetCurrClass(TPlainComponent::StaticClass());
+  ClickPaletteButton(Palette, TPlainComponent::StaticClass());
   ClickAt(At(Stage, 300, 300));
   ASSERT_EQ(Inserted.size(), 1u);
   EXPECT_EQ(Inserted[0]->Owner(), Stage);
@@ -135,7 +145,7 @@ TEST_F(WithCenter, PaletteComponentWithoutAPlaceIsNamedButNotSelected) {
 TEST_F(WithCenter, PaletteInsertionWaitsWhileEditingInPlace) {
   ClickAt(At(Edit1, 5, 5));
   Manager->StartEmbedEdit();
-  Palette->SetCurrClass(TButton::StaticClass());
+  ClickPaletteButton(Palette, TButton::StaticClass());
   ClickAt(At(Panel1, 120, 90));
   EXPECT_TRUE(Inserted.empty());
   Manager->EndEmbedEdit();

@@ -34,12 +34,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/console_probes.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/designer/VelDesigner.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
 #include "velstudio/platform/backend/headless.h"
 #include "velstudio/platform/controls/extctrls.h"
 #include "velstudio/platform/controls/forms.h"
@@ -159,7 +160,6 @@ enum TEventId {
   evInspectorValues,
   evTreeSelect,
   evTreeRefresh,
-  evPaletteChange,
   evMenuPopup,
   evEditor,
   evControlClick,
@@ -175,10 +175,9 @@ const char* const EventNames[] = {"OnStageMouseMove",       "OnDynInsComponent",
                                   "center OnControlsMoved", "inspector OnChangeActiveComponent",
                                   "inspector OnRefresh",    "inspector OnRefreshValues",
                                   "tree OnSelectionChange", "tree OnRefresh",
-                                  "palette OnChange",       "menu OnPopup",
-                                  "component editor Edit",  "control OnClick",
-                                  "control OnResize",       "control OnEnter",
-                                  "control OnExit"};
+                                  "menu OnPopup",           "component editor Edit",
+                                  "control OnClick",        "control OnResize",
+                                  "control OnEnter",        "control OnExit"};
 static_assert(sizeof(EventNames) / sizeof(EventNames[0]) == evEventCount);
 
 /// The first event id raised by the application's own controls: their
@@ -286,6 +285,8 @@ class TSession {
 
   std::uint64_t FSeed;
   std::mt19937_64 FRng;
+  // The palette's classes; declared first so that it outlives the form.
+  TVelDesignClassList FClasses;
   TRef<TForm> FForm;
   TRef<TPanel> FStageA, FStageB;
   TRef<TVelDesignManager> FManager;
@@ -481,25 +482,25 @@ void TSession::MakeCenter() {
 
 void TSession::MakeInspector() {
   if (!FForm.Get()) return;
-  auto* I = new TWynObjInspector(FForm.Get());
+  auto* I = new TProbeInspector(FForm.Get());
   I->SetName(NewName("Inspector"));
   I->SetParent(FForm.Get());
   I->SetBounds(580, 210, 200, 140);
   I->OnChangeActiveComponent = [this](TObject*) { Fire(evInspectorActive); };
   I->OnRefresh = [this](TObject*) { Fire(evInspectorRefresh); };
-  I->OnRefreshValues = [this](TObject*) { Fire(evInspectorValues); };
+  I->OnRefreshValues = [this] { Fire(evInspectorValues); };
   FInspector.Set(I);
   Wire();
 }
 
 void TSession::MakeTree() {
   if (!FForm.Get()) return;
-  auto* T = new TVelCompTreeView(FForm.Get());
+  auto* T = new TProbeTree(FForm.Get());
   T->SetName(NewName("Tree"));
   T->SetParent(FForm.Get());
   T->SetBounds(580, 360, 200, 120);
-  T->OnSelectionChange = [this](TObject*) { Fire(evTreeSelect); };
-  T->OnRefresh = [this](TObject*) { Fire(evTreeRefresh); };
+  T->OnSelectionChange = [this] { Fire(evTreeSelect); };
+  T->OnRefresh = [this] { Fire(evTreeRefresh); };
   FTree.Set(T);
   Wire();
 }
@@ -510,7 +511,7 @@ void TSession::MakePalette() {
   P->SetName(NewName("Palette"));
   P->SetParent(FForm.Get());
   P->SetBounds(580, 490, 200, 30);
-  P->OnChange = [this](TObject*) { Fire(evPaletteChange); };
+  P->SetClassList(&FClasses);
   FPalette.Set(P);
   Wire();
 }
@@ -1124,7 +1125,7 @@ std::string TSession::PaletteStep() {
                             TSessionZero::StaticClass(),
                             TListBox::StaticClass()};
   TClass C = Classes[Int(0, 8)];
-  P->SetCurrClass(C);
+  ArmPalette(P, C);
   if (!FPalette.Get()) return "palette armed (and gone)";
   return std::string("palette ") + C->ClassName() + ", " + ClickStep();
 }
@@ -1292,12 +1293,16 @@ bool TSession::Check() {
   std::vector<std::pair<const char*, const TComponentList*>> Lists;
   if (M) Lists.emplace_back("manager", M->SelectedComps());
   if (TVelDesignCenter* C = FCenter.Get()) Lists.emplace_back("center", C->SelCompList());
-  if (TWynObjInspector* I = FInspector.Get()) Lists.emplace_back("inspector", I->ActiveComponents());
   if (TVelCompTreeView* T = FTree.Get()) Lists.emplace_back("tree", T->SelectedComps());
   for (const auto& [Who, List] : Lists)
     for (int I = 0; I < List->Count(); ++I)
       if (!Alive.contains(List->Items(I)))
         return Fail(std::string("the ") + Who + " selection holds a destroyed component");
+  if (TWynObjInspector* I = FInspector.Get())
+    if (const TObjectList* Inspected = I->GetActiveComponents())
+      for (int K = 0; K < Inspected->Count(); ++K)
+        if (!Alive.contains(static_cast<TComponent*>(Inspected->Items(K))))
+          return Fail("the inspector shows a destroyed component");
   // Every sizer and band on screen belongs to the manager.
   for (const TComponent* C : Alive) {
     if (auto* S = dynamic_cast<const TVelSizer*>(C); S && S->Parent()) {

@@ -75,6 +75,41 @@ TEST_F(StageParts, FixedModesRestrictTheStageSizer) {
   EXPECT_EQ(Stage->BoundsRect(), (TRect{20, 20, 520, 420}));
 }
 
+TEST_F(StageParts, TheDragMoveCommandMovesTheStageOnlyInTheNormalMode) {
+  const struct {
+    TVelStageSizerMode Mode;
+    TRect After;
+  } Cases[] = {
+      {ssmNormal, TRect{30, 25, 530, 425}},
+      {ssmFixed, TRect{20, 20, 520, 420}},
+      {ssmFixedTopLeft, TRect{20, 20, 520, 420}},  // the top-left corner stays where it is
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(int(C.Mode));
+    Stage->SetBounds(20, 20, 500, 400);
+    ProcessMessages();
+    Frame()->SetStageSizerMode(C.Mode);
+    // The button goes down on the ring; the window system's loop then
+    // follows the mouse, which the idle handler moves and releases.
+    const TPoint Ring = At(Frame(), 1, 100);
+    InjectMouseMove(Form->Handle(), Ring);
+    ProcessMessages();
+    int Step = 0;
+    SetIdleHandler([&] {
+      ++Step;
+      if (Step == 1) InjectMouseMove(Form->Handle(), Point(Ring.X + 10, Ring.Y + 5));
+      if (Step == 2) InjectMouseButton(Form->Handle(), TInputButton::Left, false, Point(Ring.X + 10, Ring.Y + 5));
+      return Step <= 2;
+    });
+    InjectKey(VK_LBUTTON, true);
+    SendMessage(Frame()->Handle(), WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+    SetIdleHandler(nullptr);
+    InjectKey(VK_LBUTTON, false);
+    ProcessMessages();
+    EXPECT_EQ(Stage->BoundsRect(), C.After);
+  }
+}
+
 TEST_F(StageParts, RightClickOnTheStageShowsTheDesignMenu) {
   int Popups = 0;
   NewDesignMenu(Popups);

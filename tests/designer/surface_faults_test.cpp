@@ -5,10 +5,11 @@
 // while designing is switched off and on.
 #include <memory>
 
+#include "support/console_probes.h"
 #include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
 
 using namespace vel::platform;
 using namespace vel;
@@ -36,12 +37,16 @@ class SurfaceFaults : public SurfaceFixture {
     Manager->SetIsDesigning(false);
     Center = new TVelDesignCenter(Form);
     Palette = new TVelCompPalleteToolBar(Form);
+    Palette->SetParent(Form);
+    Palette->SetBounds(0, 560, 300, 30);
+    Palette->SetClassList(&Classes);
     Center->SetCompPalleteToolBar(Palette);
     Center->SetCompTreeView(new TVelCompTreeView(Form));
     Center->SetDesignManager(Manager);
     Manager->SetIsDesigning(true);
     ProcessMessages();
   }
+  TVelDesignClassList Classes;
   TVelDesignCenter* Center = nullptr;
   TVelCompPalleteToolBar* Palette = nullptr;
 };
@@ -117,7 +122,7 @@ TEST_F(SurfaceFaults, RefusedEditingEndsWithItsSizer) {
 
 TEST_F(SurfaceFaults, InsertionEventThatStopsDesigningOnAPanel) {
   AttachCenter();
-  Palette->SetCurrClass(TButton::StaticClass());
+  ASSERT_TRUE(ArmPalette(Palette, TButton::StaticClass()));
   TComponentList Made(false);
   Manager->OnDynInsComponent = [&](TObject*, TComponent* C) {
     Made.Add(C);
@@ -146,7 +151,7 @@ class InsertionEvents : public SurfaceFaults, public ::testing::WithParamInterfa
 
 TEST_P(InsertionEvents, MayDestroyWhatTheInsertionUses) {
   AttachCenter();
-  Palette->SetCurrClass(TButton::StaticClass());
+  ASSERT_TRUE(ArmPalette(Palette, TButton::StaticClass()));
   TComponentList Watch(false);
   Watch.Add(Manager);
   Watch.Add(Center);
@@ -174,7 +179,7 @@ TEST_P(InsertionEvents, MayDestroyWhatTheInsertionUses) {
   }
   if (P.Deed != 1) {
     // The stage still designs.
-    Palette->SetCurrClass(nullptr);
+    ArmPalette(Palette, nullptr);
     EXPECT_TRUE(ClickSelects(Button2));
   }
 }

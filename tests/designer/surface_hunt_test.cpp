@@ -6,6 +6,7 @@
 // owner whose components change while it tells them of an insertion.
 #include <algorithm>
 
+#include "support/console_probes.h"
 #include "support/surface_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/popup_menu.h"
@@ -121,7 +122,7 @@ TEST_F(SurfaceHunt, AMenuAndAControlThatWatchEachOtherHearOfEachOthersEnd) {
 
 TEST_F(SurfaceHunt, ADesignMenuDestroyedByAnEventOfItsOwnPopup) {
   auto* Center = new TVelDesignCenter(Form);
-  auto* Tree = new TVelCompTreeView(Form);
+  auto* Tree = new TProbeTree(Form);
   Center->SetCompTreeView(Tree);
   auto* Menu = new TVelDesignCompPopupMenu(Form);
   auto* Item = new TMenuItem(Menu);
@@ -137,7 +138,7 @@ TEST_F(SurfaceHunt, ADesignMenuDestroyedByAnEventOfItsOwnPopup) {
   Watch.Add(Menu);
   // The menu trims the selection through the center, whose tree view's event
   // destroys the menu; the next time the menu's own event does.
-  Tree->OnSelectionChange = [&](TObject*) { delete Menu; };
+  Tree->OnSelectionChange = [&] { delete Menu; };
   RightClickAt(At(Button1, 20, 10));
   EXPECT_EQ(Watch.Count(), 0);
   Tree->OnSelectionChange = nullptr;
@@ -299,7 +300,7 @@ TEST_F(SurfaceHunt, ArrangementWhoseMoveReportDestroysTheManager) {
   // The stage reports its own move at once, and the center's events run then.
   Manager->SetIsDesigning(false);
   auto* Center = new TVelDesignCenter(Form);
-  auto* Inspector = new TWynObjInspector(Form);
+  auto* Inspector = new TProbeInspector(Form);
   Center->SetObjInspector(Inspector);
   Center->SetDesignManager(Manager);
   Manager->SetIsDesigning(true);
@@ -312,7 +313,7 @@ TEST_F(SurfaceHunt, ArrangementWhoseMoveReportDestroysTheManager) {
   Watch.Add(Manager);
   for (int Command = 0; Command < 2; ++Command) {
     Manager->SetSelectedComps(&Selection);
-    Inspector->OnRefreshValues = [&](TObject*) {
+    Inspector->OnRefreshValues = [&] {
       if (Watch.Count() > 0) delete Manager;
     };
     if (Command == 0) Manager->SetSelCtrlDesignAligment(asLeftOrTop, asSpaceEqual);
@@ -331,7 +332,7 @@ TEST_F(SurfaceHunt, CenterDestroyedByAnEventOfTheInspectorItRelaysTo) {
   Manager->SetIsDesigning(false);
   auto* Center = new TVelDesignCenter(Form);
   auto* Inspector = new TWynObjInspector(Form);
-  auto* Tree = new TVelCompTreeView(Form);
+  auto* Tree = new TProbeTree(Form);
   Center->SetObjInspector(Inspector);
   Center->SetCompTreeView(Tree);
   Center->SetDesignManager(Manager);

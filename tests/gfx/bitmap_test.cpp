@@ -1,7 +1,11 @@
 // Bitmaps and pictures: size, canvas, copies, and PNG files.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "support/gfx_test_util.h"
 #include "velstudio/platform/gfx/bitmap.h"
@@ -218,3 +222,94 @@ TEST(PictureTest, LoadsAndSavesFiles) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ bitmap resources
+
+namespace {
+
+// The alpha of a bitmap pixel (0 transparent, 255 opaque).
+int AlphaAt(TBitmap& B, int X, int Y) {
+  cairo_surface_t* S = B.Surface();
+  cairo_surface_flush(S);
+  const unsigned char* Row = cairo_image_surface_get_data(S) + Y * cairo_image_surface_get_stride(S);
+  return int(reinterpret_cast<const std::uint32_t*>(Row)[X] >> 24);
+}
+
+}  // namespace
+
+TEST(BitmapResourceTest, GlyphsAndIconsLoadByNameWithTheirSizesAndTransparency) {
+  struct TCase {
+    const char* Name;
+    int Size;
+  };
+  const std::vector<TCase> Cases{
+      {"GlyphDefEmpty", 16},
+      {"GlyphDefComp", 16},
+      {"GlyphDefControl", 16},
+      {"GlyphDefForm", 16},
+      {"TVelDesignCenter", 24},
+      {"TVelCompTreeView", 24},
+      {"TVelDesignManager", 24},
+      {"TVelDesignCompPopupMenu", 24},
+      {"TVelDesignCompPopupMenuEx", 24},
+      {"TVelDefDesignCompPopupMenu", 24},
+      {"TVelObjInspector", 24},
+      {"TVelClassesImageList", 24},
+      {"TVelCompPalleteToolBar", 24},
+      {"TVelCompPalleteTab", 24},
+  };
+  // A sheet of every picture at its own size and four times as large, for a look.
+  TBitmap Sheet(int(Cases.size()) * 104, 120);
+  Sheet.Canvas()->Brush()->SetColor(clBtnFace);
+  Sheet.Canvas()->FillRect(Rect(0, 0, Sheet.Width(), Sheet.Height()));
+  for (std::size_t I = 0; I < Cases.size(); ++I) {
+    SCOPED_TRACE(Cases[I].Name);
+    TBitmap B;
+    B.LoadFromResourceName(HInstance(), Cases[I].Name);
+    EXPECT_EQ(B.Width(), Cases[I].Size);
+    EXPECT_EQ(B.Height(), Cases[I].Size);
+    int Drawn = 0, Clear = 0;
+    for (int Y = 0; Y < B.Height(); ++Y)
+      for (int X = 0; X < B.Width(); ++X) {
+        const int A = AlphaAt(B, X, Y);
+        Drawn += A > 0;
+        Clear += A == 0;
+      }
+    EXPECT_GT(Drawn, B.Width() * B.Height() / 8) << "a picture is drawn";
+    if (Cases[I].Size == 16) {
+      EXPECT_GT(Clear, 0) << "the glyph leaves its background transparent";
+    }
+    const int X = int(I) * 104 + 4;
+    Sheet.Canvas()->Draw(X, 4, &B);
+    Sheet.Canvas()->StretchDraw(Rect(X, 20, X + B.Width() * 4, 20 + B.Height() * 4), &B);
+  }
+  Sheet.SaveToFile(OutputDir() + "/resource_bitmaps.png");
+
+  // The form glyph: a frame, a title bar and grid dots on white.
+  TBitmap Form;
+  Form.LoadFromResourceName(HInstance(), "glyphdefform");
+  EXPECT_TRUE(Dark(Form.Canvas()->Pixels(0, 8))) << "the frame";
+  EXPECT_EQ(Form.Canvas()->Pixels(7, 7), clWhite);
+  EXPECT_NE(Form.Canvas()->Pixels(2, 6), clWhite) << "a grid dot";
+  EXPECT_EQ(AlphaAt(Form, 0, 0), 0) << "above the window";
+}
+
+TEST(BitmapResourceTest, AMissingOrDamagedResourceIsAClearErrorAndChangesNothing) {
+  TBitmap B(5, 7);
+  try {
+    B.LoadFromResourceName(HInstance(), "GlyphDefNothing");
+    FAIL() << "a missing bitmap loaded";
+  } catch (const EResNotFound& E) {
+    EXPECT_NE(E.Message().find("GlyphDefNothing"), std::string::npos) << E.Message();
+  }
+  EXPECT_THROW(B.LoadFromResourceName(HInstance(), "velstudio"), EResNotFound) << "a string table is no bitmap";
+  EXPECT_EQ(B.Width(), 5);
+  TStringStream NotPng("GIF89a...");
+  EXPECT_THROW(B.LoadFromStream(&NotPng), EInvalidGraphic);
+  // A PNG cut short.
+  TResourceStream Whole(HInstance(), "GlyphDefComp", rtBitmap);
+  TStringStream Cut(std::string_view(reinterpret_cast<const char*>(Whole.Memory()), std::size_t(Whole.Size() / 2)));
+  EXPECT_THROW(B.LoadFromStream(&Cut), EInvalidGraphic);
+  EXPECT_EQ(B.Width(), 5);
+  EXPECT_EQ(B.Height(), 7);
+}

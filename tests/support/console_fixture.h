@@ -7,11 +7,30 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/palette_support.h"
 #include "support/window_fixture.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
+
+/// The real inspector, noting its refreshes in a log.
+class TLoggedInspector : public vel::TWynObjInspector {
+ public:
+  TLoggedInspector(vel::platform::TComponent* AOwner, std::vector<std::string>* ALog)
+      : vel::TWynObjInspector(AOwner), FLog(ALog) {}
+  void Refresh() override {
+    FLog->push_back("inspector.refresh");
+    vel::TWynObjInspector::Refresh();
+  }
+  void RefreshValues() override {
+    FLog->push_back("inspector.values");
+    vel::TWynObjInspector::RefreshValues();
+  }
+
+ private:
+  std::vector<std::string>* FLog;
+};
 
 class ConsoleFixture : public WindowFixture {
  protected:
@@ -19,14 +38,11 @@ class ConsoleFixture : public WindowFixture {
     Form = NewForm(400, 300);
     Form->SetName("Form1");
     Center = new vel::TVelDesignCenter(Form);
-    Inspector = new vel::TWynObjInspector(Form);
-    Tree = new vel::TVelCompTreeView(Form);
+    Inspector = new TLoggedInspector(Form, &Log);
+    Tree = new TLoggedTreeView(Form);
     Pallete = new vel::TVelCompPalleteToolBar(Form);
     Inspector->OnChangeActiveComponent = [this](vel::platform::TObject*) { Log.push_back("inspector.active"); };
-    Inspector->OnRefresh = [this](vel::platform::TObject*) { Log.push_back("inspector.refresh"); };
-    Inspector->OnRefreshValues = [this](vel::platform::TObject*) { Log.push_back("inspector.values"); };
-    Tree->OnSelectionChange = [this](vel::platform::TObject*) { Log.push_back("tree.select"); };
-    Tree->OnRefresh = [this](vel::platform::TObject*) { Log.push_back("tree.refresh"); };
+    Tree->OnLog = [this](const char* Entry) { Log.push_back(Entry); };
   }
 
   /// The entries of a component list, in order.
@@ -34,6 +50,13 @@ class ConsoleFixture : public WindowFixture {
     std::vector<vel::platform::TComponent*> R;
     if (List)
       for (int I = 0; I < List->Count(); ++I) R.push_back(List->Items(I));
+    return R;
+  }
+  /// The components among the entries of an object list, in order.
+  static std::vector<vel::platform::TComponent*> Items(const vel::platform::TObjectList* List) {
+    std::vector<vel::platform::TComponent*> R;
+    if (List)
+      for (int I = 0; I < List->Count(); ++I) R.push_back(dynamic_cast<vel::platform::TComponent*>(List->Items(I)));
     return R;
   }
   static void Fill(vel::platform::TComponentList* List, std::initializer_list<vel::platform::TComponent*> Components) {
@@ -51,7 +74,7 @@ class ConsoleFixture : public WindowFixture {
   vel::platform::TForm* Form = nullptr;
   vel::TVelDesignCenter* Center = nullptr;
   vel::TWynObjInspector* Inspector = nullptr;
-  vel::TVelCompTreeView* Tree = nullptr;
+  TLoggedTreeView* Tree = nullptr;
   vel::TVelCompPalleteToolBar* Pallete = nullptr;
   std::vector<std::string> Log;
 };

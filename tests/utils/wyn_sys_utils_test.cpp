@@ -194,6 +194,20 @@ TEST_F(SysUtils, UniqueNameTakesTheSmallestFreeNumber) {
   EXPECT_EQ(GetUniqueName("Edit", Form), "Edit4");
   EXPECT_EQ(GetUniqueName("Edit", nullptr), "Edit1");
   EXPECT_EQ(GetUniqueName("Form", Form), "Form2");
+  // Names that only look like a number after the base do not take one.
+  Named(Form, "Edit04");
+  Named(Form, "Edit5x");
+  new TRawNamed(Form, "Edit-6");
+  Named(Form, "Edit4444444444444444444444");
+  EXPECT_EQ(GetUniqueName("Edit", Form), "Edit4");
+  Named(Form, "EDIT4");
+  Named(Form, "Edit5");
+  EXPECT_EQ(GetUniqueName("Edit", Form), "Edit6");
+  // Every number up to the count of names taken: the next one.
+  TComponent* Many = Named(nullptr, "Many");
+  for (int I = 1; I <= 50; ++I) Named(Many, "Item" + std::to_string(I));
+  EXPECT_EQ(GetUniqueName("Item", Many), "Item51");
+  delete Many;
 }
 
 TEST_F(SysUtils, CompUniqueIdBuildsOnTheClassNameWithoutOneLeadingT) {

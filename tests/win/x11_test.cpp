@@ -1,16 +1,10 @@
 // The X11 backend on a real X server (Xvfb under scripts/test): pixels,
 // input injected with xdotool, and the clipboard shared with xclip.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 
 #include "support/win_fixture.h"
 #include "support/x11_connect.h"
+#include "support/x11_process.h"
 #include "velstudio/platform/backend/x11.h"
 
 namespace wintest {
@@ -29,65 +23,13 @@ class X11Test : public ::testing::Test {
     Deliveries().clear();
   }
 
-  /// Handles messages until Done holds or the time is up.
   static bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 3000) {
-    DWORD Start = GetTickCount();
-    for (;;) {
-      ProcessMessages();
-      if (Done()) return true;
-      if (int(GetTickCount() - Start) > TimeoutMs) return false;
-      Backend().WaitEvents(20);
-    }
+    return x11test::PumpUntil(Done, TimeoutMs);
   }
-
-  /// Runs a program, handling our messages meanwhile (it may ask us for the
-  /// clipboard), and returns its standard output.
   static std::string RunPumping(std::vector<std::string> Args, int TimeoutMs = 5000) {
-    int Pipe[2];
-    if (pipe(Pipe) != 0) return "<pipe failed>";
-    pid_t Pid = fork();
-    if (Pid == 0) {
-      dup2(Pipe[1], 1);
-      close(Pipe[0]);
-      close(Pipe[1]);
-      std::vector<char*> Argv;
-      for (auto& A : Args) Argv.push_back(A.data());
-      Argv.push_back(nullptr);
-      execvp(Argv[0], Argv.data());
-      _exit(127);
-    }
-    close(Pipe[1]);
-    fcntl(Pipe[0], F_SETFL, O_NONBLOCK);
-    std::string Out;
-    bool Eof = false, Exited = false;
-    DWORD Start = GetTickCount();
-    while (!(Eof && Exited)) {
-      ProcessMessages();
-      pollfd P{Pipe[0], POLLIN, 0};
-      if (!Eof) poll(&P, 1, 10);
-      char Buf[4096];
-      for (ssize_t N; !Eof && (N = read(Pipe[0], Buf, sizeof Buf)) != 0;) {
-        if (N < 0) break;
-        Out.append(Buf, std::size_t(N));
-      }
-      if (!Eof && (P.revents & POLLHUP)) {
-        ssize_t N;
-        while ((N = read(Pipe[0], Buf, sizeof Buf)) > 0) Out.append(Buf, std::size_t(N));
-        Eof = N == 0;
-      }
-      if (!Exited && waitpid(Pid, nullptr, WNOHANG) == Pid) Exited = true;
-      if (int(GetTickCount() - Start) > TimeoutMs) {
-        if (!Exited) kill(Pid, SIGKILL), waitpid(Pid, nullptr, 0);
-        Out += "<timeout>";
-        break;
-      }
-      if (Exited && !Eof) Backend().WaitEvents(5);
-    }
-    close(Pipe[0]);
-    return Out;
+    return x11test::RunPumping(std::move(Args), TimeoutMs);
   }
-
-  static int Shell(const std::string& Command) { return std::system(Command.c_str()); }
+  static int Shell(const std::string& Command) { return x11test::Shell(Command); }
 };
 
 /// The scene: a panel, a child reaching beyond it and a transparent frame above both.

@@ -1,4 +1,4 @@
-// The run-time designer.
+// The run-time designer with embedded editing for attribute editors.
 #pragma once
 
 #include "velstudio/console/designintf_impls.h"

@@ -1,10 +1,12 @@
 #include "velstudio/console/design_center.h"
 
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/console/wyn_clipbrd_utils.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/palette_tool_bar.h"
+#include "velstudio/utils/wyn_sys_utils.h"
 
 namespace vel {
 
@@ -286,6 +288,37 @@ bool TVelDesignCenter::GuardsDesign(const TComponent* Component) const {
       if (C == Component) return true;
   }
   return false;
+}
+
+void TVelDesignCenter::CopySelComps() { WynClipboard()->SetComponents(FSelCompList.get(), false); }
+
+void TVelDesignCenter::CutSelComps() {
+  // A copy that fails raises before anything is deleted.
+  CopySelComps();
+  DelSelCtrls();
+}
+
+TComponent* TVelDesignCenter::PasteComps() {
+  TWinControl* Stage = GetDesignStage();
+  if (!Stage) return nullptr;
+  TWinControl* Target = Stage;
+  if (ControlCountInCompList(FSelCompList.get()) == 1) {
+    TControl* Selected = nullptr;
+    for (int I = 0; I < FSelCompList->Count() && !Selected; ++I)
+      Selected = dynamic_cast<TControl*>(FSelCompList->Items(I));
+    // A selected container receives the paste itself, another control its nearest container.
+    auto* C = dynamic_cast<TWinControl*>(Selected);
+    TWinControl* Walk = C ? C : Selected->Parent();
+    for (; Walk; Walk = Walk->Parent())
+      if (Walk == Stage || Walk->ControlStyle().Contains(csAcceptsControls)) break;
+    // Only a container on the stage: the stage owns what is pasted.
+    for (TWinControl* Up = Walk; Up; Up = Up->Parent())
+      if (Up == Stage) {
+        Target = Walk;
+        break;
+      }
+  }
+  return WynClipboard()->GetComponents(Stage, Target, FClipPasteTopOffset, FClipPasteLeftOffset);
 }
 
 void TVelDesignCenter::SelectAllControls() {

@@ -99,6 +99,18 @@ class VEL_EXPORT TVelDesignCenter : public platform::TComponent {
   void CompTreeNodeNameChanged();
 
   // Commands.
+  /// Copies the selection to the clipboard; an empty selection leaves the
+  /// clipboard as it was.
+  void CopySelComps();
+  /// Copies the selection, then deletes it (the design stage stays).
+  void CutSelComps();
+  /// Pastes the clipboard's components into the single selected container,
+  /// the nearest container of the single selected control, or else the
+  /// stage, each moved by ClipPasteLeftOffset to the right and
+  /// ClipPasteTopOffset down from a place another control takes. Returns the
+  /// last component pasted; none without a stage or components on the
+  /// clipboard.
+  platform::TComponent* PasteComps();
   void SelectAllControls();
   /// Drops the non-visual components from the selection.
   void DeselectComponent();
@@ -150,8 +162,8 @@ class VEL_EXPORT TVelDesignCenter : public platform::TComponent {
 };
 
 /// True for the library's own design components (sizers, the rubber band, the
-/// design manager, the center, design popup menus and the tree view), which
-/// stay out of selections, candidate lists and trees.
+/// design manager, the center, design popup menus, design actions and the
+/// tree view), which stay out of selections, candidate lists and trees.
 VEL_EXPORT bool IsVelDesignCtrl(const platform::TComponent* Component);
 
 }  // namespace vel

@@ -1,3 +1,4 @@
+#include "velstudio/console/design_actions.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/designer/sizer.h"
@@ -10,9 +11,9 @@ using namespace vel::platform;
 
 bool IsVelDesignCtrl(const TComponent* Component) {
   if (!Component) return false;
-  for (TClass Class :
-       {TVelSizer::StaticClass(), TVelRubberBand::StaticClass(), TVelDesignManager::StaticClass(),
-        TVelDesignCenter::StaticClass(), TVelDesignCompPopupMenu::StaticClass(), TVelCompTreeView::StaticClass()})
+  for (TClass Class : {TVelSizer::StaticClass(), TVelRubberBand::StaticClass(), TVelDesignManager::StaticClass(),
+                       TVelDesignCenter::StaticClass(), TVelDesignCompPopupMenu::StaticClass(),
+                       TVelDesignAction::StaticClass(), TVelCompTreeView::StaticClass()})
     if (Component->InheritsFrom(Class)) return true;
   return false;
 }

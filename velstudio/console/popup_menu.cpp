@@ -1,9 +1,13 @@
 #include "velstudio/console/popup_menu.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "velstudio/console/design_actions.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
+#include "velstudio/console/library_instances_p.h"
+#include "velstudio/console/qrt_ctrl.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 
@@ -13,10 +17,55 @@ using namespace vel::platform;
 
 VEL_IMPLEMENT_CLASS(TVelDesignCompPopupMenu, "VelDesignPopupMenu");
 VEL_IMPLEMENT_CLASS(TVelDesignCompPopupMenuEx, "VelDesignPopupMenu");
+VEL_IMPLEMENT_CLASS(TVelDefDesignCompPopupMenu, "VelDesignPopupMenu");
 
 // Forms that hold one can be read back.
 const bool Registered =
-    (RegisterClasses({TVelDesignCompPopupMenu::StaticClass(), TVelDesignCompPopupMenuEx::StaticClass()}), true);
+    (RegisterClasses({TVelDesignCompPopupMenu::StaticClass(), TVelDesignCompPopupMenuEx::StaticClass(),
+                      TVelDefDesignCompPopupMenu::StaticClass()}),
+     true);
+
+namespace {
+
+// The twelve design actions that every default menu shares.
+vel::detail::TLibraryInstances& SharedActions() {
+  static vel::detail::TLibraryInstances Actions;
+  return Actions;
+}
+
+// One of each class, in this order.
+std::vector<TVelDesignAction*> GetSharedActions() {
+  vel::detail::TLibraryInstances& A = SharedActions();
+  return {A.Get<TVelDesignEditCopy>(),
+          A.Get<TVelDesignEditCut>(),
+          A.Get<TVelDesignEditPaste>(),
+          A.Get<TVelDesignEditSelAll>(),
+          A.Get<TVelDesignEditDelSel>(),
+          A.Get<TVelDesignSelCtrlBringToFront>(),
+          A.Get<TVelDesignSelCtrlSendToBack>(),
+          A.Get<TVelDesignSelCtrlFlipSelChildren>(),
+          A.Get<TVelDesignSelCtrlFlipAllChildren>(),
+          A.Get<TVelDesignSelCtrlPositionAlign>(),
+          A.Get<TVelDesignSelCtrlPositionSize>(),
+          A.Get<TVelDesignSelCtrlPositionScale>()};
+}
+
+template <class T>
+T* SharedAction() {
+  return SharedActions().Get<T>();
+}
+
+// An item of the standard tree: with a caption of its own (the action's
+// caption is the same text), or taking its action's.
+TMenuItem* NewCommandItem(TMenuItem* Parent, const std::string& Caption, TBasicAction* Action) {
+  auto* Item = new TMenuItem(nullptr);
+  if (!Caption.empty()) Item->SetCaption(Caption);
+  if (Action) Item->SetAction(Action);
+  Parent->Add(Item);
+  return Item;
+}
+
+}  // namespace
 
 TVelDesignCompPopupMenu::TVelDesignCompPopupMenu(TComponent* AOwner)
     : TPopupMenu(AOwner), FAddedSeparators(std::make_unique<TComponentList>(false)) {}
@@ -163,6 +212,50 @@ void TVelDesignCompPopupMenuEx::AttribEditorItemOnClick(TObject* Sender) {
   if (!Item) return;
   ExecAttribEditorItem(Item->Tag() % VerbTagBase);
   AfterVerbExecuted();
+}
+
+// ============================================================ TVelDefDesignCompPopupMenu
+
+TVelDefDesignCompPopupMenu::TVelDefDesignCompPopupMenu(TComponent* AOwner) : TVelDesignCompPopupMenuEx(AOwner) {
+  if (!ComponentState().Contains(csDesigning)) GetSharedActions();
+}
+
+void TVelDefDesignCompPopupMenu::UpdateActions() {
+  for (TVelDesignAction* Action : GetSharedActions()) {
+    Action->SetConsoleCenter(ConsoleCenter());
+    // A translation put in force since the actions were made shows.
+    Action->LoadResCaption();
+  }
+}
+
+void TVelDefDesignCompPopupMenu::InitMenuItems() {
+  if (ComponentState().Contains(csDesigning)) return;
+  UpdateActions();
+  Items()->Clear();
+  TVelDesignCompPopupMenuEx::InitMenuItems();
+
+  TMenuItem* Edit = NewCommandItem(Items(), sMenuEdit(), nullptr);
+  NewCommandItem(Edit, sMenuCopy(), SharedAction<TVelDesignEditCopy>());
+  NewCommandItem(Edit, sMenuCut(), SharedAction<TVelDesignEditCut>());
+  NewCommandItem(Edit, sMenuPaste(), SharedAction<TVelDesignEditPaste>());
+  NewCommandItem(Edit, sMenuSelAll(), SharedAction<TVelDesignEditSelAll>());
+  NewCommandItem(Edit, "-", nullptr);
+  NewCommandItem(Edit, "", SharedAction<TVelDesignEditDelSel>());
+
+  TMenuItem* Control = NewCommandItem(Items(), sMenuControl(), nullptr);
+  NewCommandItem(Control, sMenuBringToFront(), SharedAction<TVelDesignSelCtrlBringToFront>());
+  NewCommandItem(Control, sMenuSendToBack(), SharedAction<TVelDesignSelCtrlSendToBack>());
+
+  NewCommandItem(Items(), "-", nullptr);
+
+  TMenuItem* Position = NewCommandItem(Items(), sMenuPosition(), nullptr);
+  NewCommandItem(Position, "", SharedAction<TVelDesignSelCtrlPositionAlign>());
+  NewCommandItem(Position, "", SharedAction<TVelDesignSelCtrlPositionSize>());
+  NewCommandItem(Position, "", SharedAction<TVelDesignSelCtrlPositionScale>());
+
+  TMenuItem* Flip = NewCommandItem(Items(), sMenuFlipChildren(), nullptr);
+  NewCommandItem(Flip, sMenuFlipChildrenAll(), SharedAction<TVelDesignSelCtrlFlipAllChildren>());
+  NewCommandItem(Flip, sMenuFlipChildrenSelected(), SharedAction<TVelDesignSelCtrlFlipSelChildren>());
 }
 
 }  // namespace vel

@@ -3,7 +3,9 @@
 // Before it opens, the menu trims the center's selection to what was clicked
 // and puts the verbs of the single selected component's component editor at
 // its top; the extended menu also appends the verbs of the component's
-// attribute editor. A verb item carries its verb index plus 1000 in its Tag.
+// attribute editor; the default menu rebuilds all its items and ends with the
+// standard design commands, as design actions. A verb item carries its verb
+// index plus 1000 in its Tag.
 #pragma once
 
 #include "velstudio/export.h"
@@ -82,6 +84,27 @@ class VEL_EXPORT TVelDesignCompPopupMenuEx : public TVelDesignCompPopupMenu {
   platform::TInterfaceRef<IVelAttribEditor> GetAttribEditor();
   void ExecAttribEditorItem(int Index);
   void AttribEditorItemOnClick(platform::TObject* Sender);
+};
+
+/// \brief The design popup menu with the standard design commands.
+///
+/// Every popup rebuilds all items (an application's own items go): the
+/// component editor's verbs and their separator, the attribute editor's
+/// separator and verbs, then "&Edit" (copy, cut, paste, select all, delete),
+/// "&Control" (bring to front, send to back), a separator, "&Position"
+/// (align, size, scale) and "&Flip Children" (all, selected). Each command
+/// item is linked to one of twelve design actions that every default menu of
+/// the library shares; the menu that opens points them at its center, and
+/// they enable and disable the items by their own rules.
+class VEL_EXPORT TVelDefDesignCompPopupMenu : public TVelDesignCompPopupMenuEx {
+  VEL_CLASS(TVelDefDesignCompPopupMenu, TVelDesignCompPopupMenuEx)
+  /// Makes the shared actions (outside the host IDE's designer).
+  explicit TVelDefDesignCompPopupMenu(platform::TComponent* AOwner);
+
+  void InitMenuItems() override;
+  /// Makes the shared actions that do not exist (yet, or any more) and
+  /// points all twelve at this menu's center.
+  void UpdateActions();
 };
 
 }  // namespace vel

@@ -566,15 +566,8 @@ void TVelSizer::SendCtrlToBack() {
   if (FControl) FControl->SendToBack();
 }
 
-void TVelSizer::FlipChildren(bool AllLevels) {
-  // A sizer lies in a parent that holds its control too, and a parent that
-  // flips on all levels reaches the control itself: flipping the control from
-  // here as well would mirror its children twice (back where they were), and
-  // without end when the control holds the sizer's parent. Only a control
-  // outside the sizer's parent is flipped from here.
-  auto* W = dynamic_cast<TWinControl*>(FControl);
-  if (!W || (Parent() && Parent()->ContainsControl(W)) || W->ContainsControl(this)) return;
-  W->FlipChildren(AllLevels);
+void TVelSizer::FlipChildren(bool AllLevels) const {
+  if (auto* W = dynamic_cast<TWinControl*>(FControl)) W->FlipChildren(AllLevels);
 }
 
 void TVelSizer::DelCurrControl() {

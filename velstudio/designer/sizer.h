@@ -83,9 +83,11 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   void LaunchCompEditor(platform::TComponent* Component);
   void BringCtrlToFront();
   void SendCtrlToBack();
-  /// Flips the children of a control that lies outside the sizer's parent
-  /// (the parent's own flip reaches one inside it).
-  void FlipChildren(bool AllLevels) override;
+  /// Mirrors the children of the control, when it is windowed. A method of
+  /// the sizer's own, not an override of TWinControl::FlipChildren: a
+  /// parent's flip reaches the sizer as one of its windowed children, and
+  /// must not flip the control's children a second time.
+  void FlipChildren(bool AllLevels) const;
   void DelCurrControl();
   /// Forgets the control without unbinding or repainting.
   void SizerControlExit(platform::TObject* Sender);

@@ -353,7 +353,8 @@ void TVelStageSizer::WMLButtonDown(TMessage& Message) {
 }
 
 void TVelStageSizer::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_SYSCOMMAND && Message.WParam == SC_DRAGMOVE && FStageSizerMode == ssmFixed) return;
+  // Neither fixed mode lets the window system's drag-move command move the stage.
+  if (Message.Msg == WM_SYSCOMMAND && Message.WParam == SC_DRAGMOVE && FStageSizerMode != ssmNormal) return;
   // The fixed modes keep the stage where it is: no key moves it either.
   if (Message.Msg == WM_KEYDOWN && FStageSizerMode != ssmNormal &&
       (Message.WParam == VK_LEFT || Message.WParam == VK_RIGHT || Message.WParam == VK_UP || Message.WParam == VK_DOWN))

@@ -1,4 +1,4 @@
-// The component palette.
+// The component palette: the design class list, the palette tool bar and its tabs.
 #pragma once
 
-#include "velstudio/palette/pallete_tool_bar.h"
+#include "velstudio/palette/VelClassesMan.h"

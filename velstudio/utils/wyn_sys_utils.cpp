@@ -1,5 +1,8 @@
 #include "velstudio/utils/wyn_sys_utils.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "velstudio/platform/controls/controls.h"
 #include "velstudio/platform/rtl/stream.h"
 #include "velstudio/platform/rtl/sysutils.h"
@@ -66,10 +69,29 @@ TComponent* CompNameExists(const TComponent* Comp, TComponent* Owner, bool Inclu
 }
 
 std::string GetUniqueName(std::string_view Base, const TComponent* Owner) {
-  for (std::int64_t N = 1;; ++N) {
-    std::string Candidate = std::string(Base) + IntToStr(N);
-    if (!CompNameExists(Candidate, Owner)) return Candidate;
+  // One pass over the names marks the numbers Base is taken with; the
+  // smallest free one is at most one past the number of names.
+  const std::size_t Names = Owner ? std::size_t(Owner->ComponentCount()) + 1 : 0;
+  std::vector<bool> Taken(Names + 2, false);
+  auto Mark = [&](std::string_view Name) {
+    if (Name.size() <= Base.size() || !SameText(Name.substr(0, Base.size()), Base)) return;
+    const std::string_view Digits = Name.substr(Base.size());
+    // Written as IntToStr writes numbers: no sign, no leading zero.
+    if (Digits.size() > 10 || Digits.front() == '0') return;
+    std::uint64_t N = 0;
+    for (char C : Digits) {
+      if (C < '0' || C > '9') return;
+      N = N * 10 + std::uint64_t(C - '0');
+    }
+    if (N < Taken.size()) Taken[N] = true;
+  };
+  if (Owner) {
+    for (int I = 0; I < Owner->ComponentCount(); ++I) Mark(Owner->Components(I)->Name());
+    Mark(Owner->Name());
   }
+  std::size_t N = 1;
+  while (Taken[N]) ++N;
+  return std::string(Base) + IntToStr(std::int64_t(N));
 }
 
 std::string GetCompUniqueID(TClass AClass, const TComponent* Owner) {

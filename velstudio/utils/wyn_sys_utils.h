@@ -8,53 +8,14 @@
 
 #include "velstudio/export.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "velstudio/platform/controls/forms.h"
 #include "velstudio/platform/rtl/component.h"
+#include "velstudio/utils/char_set.h"
 
 namespace vel {
-
-/// \brief A set of byte values (a character set).
-class VEL_EXPORT TCharSet {
- public:
-  constexpr TCharSet() = default;
-  /// The set of the bytes in Chars.
-  constexpr explicit TCharSet(std::string_view Chars) {
-    for (char C : Chars) Include(C);
-  }
-  /// The bytes from First to Last, both included.
-  static constexpr TCharSet Range(char First, char Last) {
-    TCharSet S;
-    for (int C = static_cast<unsigned char>(First); C <= static_cast<unsigned char>(Last); ++C)
-      S.Include(static_cast<char>(C));
-    return S;
-  }
-  constexpr bool Contains(char C) const {
-    const auto B = static_cast<unsigned char>(C);
-    return (FBits[B / 64] >> (B % 64)) & 1u;
-  }
-  friend constexpr TCharSet operator+(TCharSet A, const TCharSet& B) {
-    for (std::size_t I = 0; I < A.FBits.size(); ++I) A.FBits[I] |= B.FBits[I];
-    return A;
-  }
-
- private:
-  constexpr void Include(char C) {
-    const auto B = static_cast<unsigned char>(C);
-    FBits[B / 64] |= std::uint64_t(1) << (B % 64);
-  }
-  std::array<std::uint64_t, 4> FBits{};
-};
-
-/// The characters that end the main part of a detail text: space ( ) , [ ] { }.
-inline constexpr TCharSet SeperatorCharset{" (),[]{}"};
-/// The characters of an identifier: digits, ASCII letters and "_".
-inline constexpr TCharSet IdentCharset =
-    TCharSet::Range('0', '9') + TCharSet::Range('A', 'Z') + TCharSet{"_"} + TCharSet::Range('a', 'z');
 
 /// The text of S before its first separator character; all of S when it has none.
 VEL_EXPORT std::string ExtractMainStrFromDetail(std::string_view S);

@@ -23,7 +23,7 @@ class VEL_EXPORT THeadlessBackend : public TBackend {
   void PollEvents() override {}
   bool WaitEvents(int) override { return false; }
   DWORD TickCount() override { return FClock; }
-  void ClipboardOwned() override {}
+  bool ClipboardOwned() override { return true; }
   bool ClipboardIsForeign() override { return false; }
   bool ForeignClipboardHas(UINT) override { return false; }
   bool ReadForeignClipboard(UINT, std::string&) override { return false; }

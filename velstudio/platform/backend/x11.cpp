@@ -253,9 +253,10 @@ class TX11Backend final : public TBackend {
     return DWORD(std::uint64_t(T.tv_sec) * 1000 + std::uint64_t(T.tv_nsec) / 1000000);
   }
 
-  void ClipboardOwned() override {
+  bool ClipboardOwned() override {
     XSetSelectionOwner(Dpy, Clipboard, ClipWin, CurrentTime);
     XFlush(Dpy);
+    return XGetSelectionOwner(Dpy, Clipboard) == ClipWin;
   }
 
   bool ClipboardIsForeign() override {
@@ -266,7 +267,8 @@ class TX11Backend final : public TBackend {
   bool ForeignClipboardHas(UINT Format) override {
     std::string Bytes;
     int ItemFormat = 0;
-    if (!Convert(Targets, Bytes, ItemFormat) || ItemFormat != 32) return false;
+    Atom Type = None;
+    if (!Convert(Targets, Bytes, ItemFormat, Type) || ItemFormat != 32) return false;
     auto* Items = reinterpret_cast<const unsigned long*>(Bytes.data());
     std::size_t Count = Bytes.size() / sizeof(unsigned long);
     for (std::size_t I = 0; I < Count; ++I) {
@@ -277,10 +279,32 @@ class TX11Backend final : public TBackend {
   }
 
   bool ReadForeignClipboard(UINT Format, std::string& Data) override {
-    Atom Target = Format == CF_TEXT ? Utf8 : FormatAtom(Format);
     int ItemFormat = 0;
-    if (Target == None || !Convert(Target, Data, ItemFormat)) return false;
-    return ItemFormat == 8;
+    Atom Type = None;
+    if (Format != CF_TEXT) {
+      Atom Target = FormatAtom(Format);
+      return Target != None && Convert(Target, Data, ItemFormat, Type) && ItemFormat == 8;
+    }
+    // Text as UTF-8; a program that has only STRING (Latin-1) may answer with
+    // that instead, or only when asked for it.
+    if (!(Convert(Utf8, Data, ItemFormat, Type) && ItemFormat == 8) &&
+        !(Convert(XA_STRING, Data, ItemFormat, Type) && ItemFormat == 8))
+      return false;
+    if (Type == XA_STRING) Data = Latin1ToUtf8(Data);
+    return true;
+  }
+
+  static std::string Latin1ToUtf8(const std::string& Latin1) {
+    std::string Out;
+    for (unsigned char C : Latin1) {
+      if (C < 0x80) {
+        Out += char(C);
+      } else {
+        Out += char(0xC0 | (C >> 6));
+        Out += char(0x80 | (C & 0x3F));
+      }
+    }
+    return Out;
   }
 
   bool WaitExposed(HWND Wnd, int TimeoutMs) {
@@ -492,8 +516,9 @@ class TX11Backend final : public TBackend {
     return E->type == SelectionNotify && E->xselection.requestor == *reinterpret_cast<::Window*>(Arg);
   }
 
-  /// Asks the clipboard's owner for Target and waits (up to a second) for the answer.
-  bool Convert(Atom Target, std::string& Data, int& ItemFormat) {
+  /// Asks the clipboard's owner for Target and waits (up to a second) for the
+  /// answer: its bytes, their item size and the type the owner gave them.
+  bool Convert(Atom Target, std::string& Data, int& ItemFormat, Atom& DataType) {
     XDeleteProperty(Dpy, ClipWin, Property);
     XConvertSelection(Dpy, Clipboard, Target, Property, ClipWin, CurrentTime);
     XFlush(Dpy);
@@ -519,6 +544,7 @@ class TX11Backend final : public TBackend {
       std::size_t Unit = Format == 8 ? 1 : Format == 16 ? sizeof(short) : sizeof(long);
       Data.assign(reinterpret_cast<const char*>(Bytes), Count * Unit);
       ItemFormat = Format;
+      DataType = Type;
     }
     if (Bytes) XFree(Bytes);
     return Ok;

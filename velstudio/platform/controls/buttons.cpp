@@ -134,6 +134,7 @@ void TButtonControl::CMEnabledChanged(TMessage& Message) {
 // ===================================================================== TButton
 
 void TButton::VelPublish(TPublisher& P) {
+  P.Property("Action", &TButton::Action, &TButton::SetAction);
   detail::PublishAlignment(P);
   P.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
   P.Property("Caption", &TButton::Caption, &TButton::SetCaption);

@@ -14,6 +14,7 @@ VEL_IMPLEMENT_CLASS(TControl, "Controls");
 VEL_IMPLEMENT_CLASS(TWinControl, "Controls");
 VEL_IMPLEMENT_CLASS(TGraphicControl, "Controls");
 VEL_IMPLEMENT_CLASS(TCustomControl, "Controls");
+VEL_IMPLEMENT_CLASS(TControlActionLink, "Controls");
 
 namespace {
 
@@ -411,6 +412,9 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_MOUSEWHEEL:
       WMMouseWheel(Message);
       break;
+    case CM_CONTROLCHANGE:
+      CMControlChange(Message);
+      break;
     default:
       DefaultHandler(Message);
       break;
@@ -420,6 +424,7 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::CMDialogKey(TMessage& Message) { DefaultHandler(Message); }
 void TControl::CMDialogChar(TMessage& Message) { DefaultHandler(Message); }
 void TControl::WMMouseWheel(TMessage& Message) { DefaultHandler(Message); }
+void TControl::CMControlChange(TMessage& Message) { DefaultHandler(Message); }
 
 void TControl::DefaultHandler(TMessage& Message) {
   // A control without a window answers its own right-button-up with its
@@ -571,7 +576,66 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TControl::Click() {
+  if (FActionLink && FActionLink->Action() && !ComponentState().Contains(csDesigning)) {
+    FActionLink->Execute(this);
+    return;
+  }
   if (OnClick) OnClick(this);
+}
+
+// --------------------------------------------------------------------- actions
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = CreateActionLink();
+  FActionLink->SetAction(Value);
+  ActionChange(Value, ComponentState().Contains(csLoading));
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink() { return std::make_unique<TControlActionLink>(this); }
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* A = dynamic_cast<TCustomAction*>(Sender);
+  if (!A) return;
+  if (!CheckDefaults || FText.empty()) SetCaption(A->Caption());
+  if (!CheckDefaults || FEnabled) SetEnabled(A->Enabled());
+  if (!CheckDefaults || FHint.empty()) SetHint(A->Hint());
+  if (!CheckDefaults || FVisible) SetVisible(A->Visible());
+}
+
+void TControl::InitiateAction() {
+  if (FActionLink) FActionLink->Update();
+}
+
+bool TControlActionLink::IsCaptionLinked() const {
+  return TActionLink::IsCaptionLinked() && FControl->Caption() == CustomAction()->Caption();
+}
+bool TControlActionLink::IsEnabledLinked() const {
+  return TActionLink::IsEnabledLinked() && FControl->Enabled() == CustomAction()->Enabled();
+}
+bool TControlActionLink::IsHintLinked() const {
+  return TActionLink::IsHintLinked() && FControl->Hint() == CustomAction()->Hint();
+}
+bool TControlActionLink::IsVisibleLinked() const {
+  return TActionLink::IsVisibleLinked() && FControl->Visible() == CustomAction()->Visible();
+}
+
+void TControlActionLink::SetCaption(const std::string& Value) {
+  if (IsCaptionLinked()) FControl->SetCaption(Value);
+}
+void TControlActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FControl->SetEnabled(Value);
+}
+void TControlActionLink::SetHint(const std::string& Value) {
+  if (IsHintLinked()) FControl->SetHint(Value);
+}
+void TControlActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FControl->SetVisible(Value);
 }
 
 void TControl::DblClick() {
@@ -700,6 +764,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTFONTCHANGED);
   AControl->Invalidate();
   if (AControl->FAlign != alNone) Realign();
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 1);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -719,6 +784,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     AControl->FParent = nullptr;
   }
   if (AControl->FAlign != alNone) Realign();
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 0);
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) const {
@@ -747,25 +813,38 @@ void TWinControl::Broadcast(TMessage& Message) {
 }
 
 void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+  // Order counts among all of Controls: the non-windowed children come first,
+  // so a windowed child's place within its own group is Order minus their count.
   auto* C = dynamic_cast<TControl*>(Child);
   if (!C || C->FParent != this) return;
-  if (auto* W = dynamic_cast<TWinControl*>(C)) {
-    EraseValue(FWinControls, W);
-    Order = std::clamp(Order, 0, int(FWinControls.size()));
-    FWinControls.insert(FWinControls.begin() + Order, W);
-    ApplyZOrder();
-  } else {
-    EraseValue(FControls, C);
-    Order = std::clamp(Order, 0, int(FControls.size()));
-    FControls.insert(FControls.begin() + Order, C);
-    Invalidate();
-  }
+  if (auto* W = dynamic_cast<TWinControl*>(C))
+    MoveWinControl(W, Order - int(FControls.size()));
+  else
+    MoveGraphicControl(C, Order);
 }
 
-void TWinControl::ApplyZOrder() {
-  // Restack the child windows bottom to top so the window system agrees with FWinControls.
-  for (TWinControl* W : FWinControls)
-    if (W->FHandle) SetWindowPos(W->FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+void TWinControl::MoveWinControl(TWinControl* W, int Index) {
+  EraseValue(FWinControls, W);
+  Index = std::clamp(Index, 0, int(FWinControls.size()));
+  FWinControls.insert(FWinControls.begin() + Index, W);
+  if (!W->FHandle) return;
+  // Only W's window moves: just below the nearest windowed child above it that
+  // has a window, or to the top. (Restacking every child would make reading N
+  // tab orders quadratic in windows moved.)
+  HWND Above = HWND_TOP;
+  for (auto It = FWinControls.begin() + Index + 1; It != FWinControls.end(); ++It)
+    if ((*It)->FHandle) {
+      Above = (*It)->FHandle;
+      break;
+    }
+  SetWindowPos(W->FHandle, Above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TWinControl::MoveGraphicControl(TControl* C, int Index) {
+  EraseValue(FControls, C);
+  Index = std::clamp(Index, 0, int(FControls.size()));
+  FControls.insert(FControls.begin() + Index, C);
+  C->Invalidate();
 }
 
 void TWinControl::FlipChildren(bool AllLevels) {
@@ -924,7 +1003,8 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int Value) {
-  if (FParent) FParent->SetChildOrder(this, Value);
+  // The tab order is the order of the windowed children alone.
+  if (FParent) FParent->MoveWinControl(this, Value);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
@@ -1272,6 +1352,11 @@ void TWinControl::WMKeyDown(TMessage& Message) {
     return;
   }
   Message.WParam = Key;
+  // A key the control left may be the shortcut of an action of the form.
+  if (TCustomForm* Form = GetParentForm(); Form && Form->IsShortCut(Key, Shift)) {
+    Message.Result = 1;
+    return;
+  }
   if ((Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) && DialogKey(Key, Shift)) {
     Message.Result = 1;
     return;

@@ -16,9 +16,11 @@
 #include "velstudio/export.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "velstudio/platform/controls/actnlist.h"
 #include "velstudio/platform/gfx/canvas.h"
 #include "velstudio/platform/gfx/graphics.h"
 #include "velstudio/platform/rtl/component.h"
@@ -31,6 +33,7 @@ namespace vel::platform {
 class TWinControl;
 class TPopupMenu;
 class TCustomForm;
+class TControlActionLink;
 
 // ----------------------------------------------------------- control messages
 
@@ -58,6 +61,7 @@ constexpr UINT CM_ENTER = CM_BASE + 26;
 constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 44;
+/// Sent to a parent after a child joined it (LParam 1) or left it (LParam 0); WParam is the child.
 constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 constexpr UINT CM_CANCELMODE = CM_BASE + 4;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
@@ -236,7 +240,19 @@ class VEL_EXPORT TControl : public TComponent {
   /// Multiplies size and font by M/D (a windowed control also scales its children); the position stays.
   virtual void ChangeScale(int M, int D);
 
+  // Actions.
+  /// The action linked to the control (none when there is none).
+  TBasicAction* Action() const;
+  /// Links an action: its caption, enabled state, hint and visibility are
+  /// copied into the control and follow the action's changes; a click runs
+  /// the action. None unlinks.
+  void SetAction(TBasicAction* Value);
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  /// Brings the linked action up to date (the application's idle step calls it).
+  virtual void InitiateAction();
+
   // Events and their triggers.
+  /// Runs the linked action when there is one, else fires OnClick.
   virtual void Click();
   virtual void DblClick();
   TNotifyEvent OnClick;
@@ -310,6 +326,14 @@ class VEL_EXPORT TControl : public TComponent {
   virtual void CMDialogKey(TMessage& Message);
   virtual void CMDialogChar(TMessage& Message);
   virtual void WMMouseWheel(TMessage& Message);
+  /// A child joined (LParam 1) or left (LParam 0) this control; WParam is the child.
+  virtual void CMControlChange(TMessage& Message);
+
+  /// Takes the action's state: caption, enabled, hint, visible. With
+  /// CheckDefaults (while loading) only where the control still has its defaults.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  /// The link a new action goes through; controls that show more of an action return their own.
+  virtual std::unique_ptr<TControlActionLink> CreateActionLink();
 
   /// Mouse capture: a windowed control captures its window, a non-windowed one
   /// its parent's window (mouse messages are then passed on to it).
@@ -342,6 +366,27 @@ class VEL_EXPORT TControl : public TComponent {
   bool FShowHint = false;
   TPopupMenu* FPopupMenu = nullptr;
   std::string FText;
+  std::unique_ptr<TControlActionLink> FActionLink;
+};
+
+/// \brief The action link of a control: caption, enabled, hint and visibility
+/// follow the action.
+class VEL_EXPORT TControlActionLink : public TActionLink {
+  VEL_CLASS(TControlActionLink, TActionLink)
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FControl(AClient) {}
+
+  bool IsCaptionLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsHintLinked() const override;
+  bool IsVisibleLinked() const override;
+
+ protected:
+  void SetCaption(const std::string& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const std::string& Value) override;
+  void SetVisible(bool Value) override;
+
+  TControl* FControl;
 };
 
 // ----------------------------------------------------------------- TWinControl
@@ -371,6 +416,8 @@ class VEL_EXPORT TWinControl : public TControl {
   TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = true) const;
   /// Gives Message to each child's WindowProc in child order; stops at the first non-zero Result.
   void Broadcast(TMessage& Message);
+  /// Moves Child to position Order among all of Controls. As the non-windowed
+  /// children always come first, Order is clamped to the child's own group.
   void SetChildOrder(TComponent* Child, int Order) override;
   /// Mirrors the children's horizontal positions inside the client area (and inside each windowed child when
   /// AllLevels).
@@ -469,6 +516,9 @@ class VEL_EXPORT TWinControl : public TControl {
   /// True when C is a child of this control now (its address is looked up, never followed).
   bool HoldsChild(const TControl* C) const;
   void ApplyZOrder();
+  /// Moves a child within the windowed (or non-windowed) group to Index, clamped.
+  void MoveWinControl(TWinControl* W, int Index);
+  void MoveGraphicControl(TControl* C, int Index);
   void CreateChildHandles();
 
   HWND FHandle = nullptr;

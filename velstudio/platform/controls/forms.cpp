@@ -9,6 +9,8 @@
 
 #include <cairo.h>
 
+#include "velstudio/platform/controls/menus.h"
+
 namespace vel::platform {
 
 VEL_IMPLEMENT_CLASS(TCustomForm, "Forms");
@@ -121,10 +123,33 @@ void TCustomForm::Close() {
 
 int TCustomForm::ShowModal() {
   if (FVisible || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  if (!FEnabled) throw EInvalidOperation("Cannot make a disabled window modal");
+  // The other windows of the application take no input while the dialog runs;
+  // the control that had the focus gets it back afterwards.
+  const HWND PrevFocus = GetFocus();
+  if (HWND Captured = GetCapture()) SendMessage(Captured, WM_CANCELMODE);
+  std::vector<HWND> Disabled;
+  for (int I = 0; I < Screen()->FormCount(); ++I) {
+    TCustomForm* F = Screen()->Forms(I);
+    if (F == this || !F->HandleAllocated()) continue;
+    const HWND H = F->Handle();
+    if (IsWindowVisible(H) && IsWindowEnabled(H)) {
+      EnableWindow(H, false);
+      Disabled.push_back(H);
+    }
+  }
+  auto Restore = [&] {
+    FModal = false;
+    for (HWND H : Disabled)
+      if (IsWindow(H)) EnableWindow(H, true);
+    Hide();
+    if (IsWindow(PrevFocus)) ::vel::platform::SetFocus(PrevFocus);
+  };
   FModalResult = mrNone;
   FModal = true;
-  Show();
   try {
+    Show();
+    FocusFirst();
     while (FModalResult == mrNone) {
       if (!Application()->HandleMessage()) {
         // Nothing can ever arrive: the dialog could never be answered.
@@ -137,13 +162,21 @@ int TCustomForm::ShowModal() {
       }
     }
   } catch (...) {
-    FModal = false;
-    Hide();
+    Restore();
     throw;
   }
-  FModal = false;
-  Hide();
+  Restore();
   return FModalResult;
+}
+
+void TCustomForm::FocusFirst() {
+  // The active control, else the first control in tab order, else the form itself.
+  if (FActiveControl && FActiveControl->CanFocus()) {
+    FActiveControl->SetFocus();
+  } else {
+    SelectNext(nullptr, true);
+  }
+  if (FHandle && GetFocus() != FHandle && !IsChild(FHandle, GetFocus())) ::vel::platform::SetFocus(FHandle);
 }
 
 void TCustomForm::Release() {
@@ -205,6 +238,41 @@ void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     if (!C->HasParent() || C->GetParentComponent() == nullptr) Proc(C);
   }
   TWinControl::GetChildren(Proc, Root);
+}
+
+bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) {
+  const TShortCut SC = ShortCut(Key, Shift);
+  if (SC == scNone) return false;
+  // The candidates first: running an action may add or free components.
+  TComponentList Lists, Loose;
+  for (int I = 0; I < ComponentCount(); ++I) {
+    TComponent* C = Components(I);
+    if (dynamic_cast<TCustomActionList*>(C)) Lists.Add(C);
+    if (auto* A = dynamic_cast<TCustomAction*>(C); A && !A->ActionList() && A->HasShortCut(SC)) Loose.Add(A);
+  }
+  for (int I = 0; I < Lists.Count(); ++I)
+    if (static_cast<TCustomActionList*>(Lists[I])->IsShortCut(SC)) return true;
+  for (int I = 0; I < Loose.Count(); ++I)
+    if (static_cast<TCustomAction*>(Loose[I])->HandleShortCut()) return true;
+  return false;
+}
+
+namespace {
+
+// The actions of the visible controls inside Parent (itself included).
+void InitiateActions(TControl* Control) {
+  if (!Control->Visible()) return;
+  Control->InitiateAction();
+  if (auto* W = dynamic_cast<TWinControl*>(Control))
+    for (int I = 0; I < W->ControlCount(); ++I) InitiateActions(W->Controls(I));
+}
+
+}  // namespace
+
+void TCustomForm::UpdateActions() {
+  InitiateActions(this);
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (auto* M = dynamic_cast<TPopupMenu*>(Components(I)); M && M->IsShown()) M->Items()->InitiateActions();
 }
 
 void TCustomForm::SelectNext(TWinControl* Current, bool GoForward) {
@@ -409,9 +477,15 @@ void TApplication::HintTimerExpired(UINT_PTR Id) {
     CancelHint();
     return;
   }
+  // The control's action may change the hint, or forbid it.
+  std::string Hint = FHintControl->Hint();
+  if (auto* A = dynamic_cast<TCustomAction*>(FHintControl->Action()); A && !A->DoHint(Hint)) {
+    CancelHint();
+    return;
+  }
   TPoint P;
   GetCursorPos(P);
-  FHintWindow->ActivateHint(Point(P.X, P.Y + 20), GetShortHint(FHintControl->Hint()));
+  FHintWindow->ActivateHint(Point(P.X, P.Y + 20), GetShortHint(Hint));
   FHintShown = true;
   SetTimer(FHintWindow->Handle(), HintHideTimer, UINT(FHintHidePause));
 }
@@ -470,6 +544,42 @@ void TApplication::Idle() {
   } catch (...) {
     HandleException(this);
   }
+  // The count is read again at each step: an update may close a form.
+  for (int I = 0; I < Screen()->FormCount(); ++I)
+    if (TCustomForm* F = Screen()->Forms(I); F->Showing()) F->UpdateActions();
+}
+
+namespace {
+
+// The targets an action is offered when no handler takes it: the active
+// form's focused control, then the form.
+template <class F>
+bool OfferToTargets(TBasicAction* Action, F&& Run) {
+  TCustomForm* Form = Screen()->ActiveForm();
+  if (!Form) return false;
+  for (TObject* Target : {static_cast<TObject*>(Form->ActiveControl()), static_cast<TObject*>(Form)}) {
+    if (Target && Action->HandlesTarget(Target)) {
+      Run(Target);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TApplication::ExecuteAction(TBasicAction* Action) {
+  bool Handled = false;
+  if (OnActionExecute) OnActionExecute(Action, Handled);
+  if (Handled) return true;
+  return OfferToTargets(Action, [&](TObject* Target) { Action->ExecuteTarget(Target); });
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action) {
+  bool Handled = false;
+  if (OnActionUpdate) OnActionUpdate(Action, Handled);
+  if (Handled) return true;
+  return OfferToTargets(Action, [&](TObject* Target) { Action->UpdateTarget(Target); });
 }
 
 void TApplication::HandleException(TObject* Sender) {

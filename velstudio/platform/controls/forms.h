@@ -59,7 +59,11 @@ class VEL_EXPORT TCustomForm : public TWinControl {
   /// Destroys the form once the messages waiting now have been handled.
   void Release();
   /// Shows the form and runs a nested message loop until ModalResult is set
-  /// (or the application terminates); returns ModalResult.
+  /// (or the application terminates); returns ModalResult. Meanwhile the
+  /// application's other forms take no input, and the focus is in the form
+  /// (its active control, else its first control in tab order); afterwards
+  /// the control that had the focus before gets it back. Enter and Escape
+  /// click the default and the cancel button.
   virtual int ShowModal();
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -86,6 +90,14 @@ class VEL_EXPORT TCustomForm : public TWinControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
+  /// Runs the action whose shortcut the key is: among the action lists the
+  /// form owns, then the actions it owns outside any list. True when one ran
+  /// (a matching action that is disabled after its update runs nothing).
+  virtual bool IsShortCut(WORD Key, TShiftState Shift);
+  /// Brings up to date the actions linked to the form's visible controls (and
+  /// to the visible items of its popup menus that are shown).
+  void UpdateActions();
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
@@ -105,6 +117,8 @@ class VEL_EXPORT TCustomForm : public TWinControl {
   virtual void DoShow();
   virtual void DoHide();
   void PlaceOnScreen();
+  /// Gives the focus to the form's active control, else its first control in tab order, else the form.
+  void FocusFirst();
 
   TModalResult FModalResult = mrNone;
   bool FModal = false;
@@ -174,8 +188,16 @@ class VEL_EXPORT TApplication : public TComponent {
   std::string ExeName() const;
   std::string Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
-  /// Idle work: OnIdle (and updates of actions, hint).
+  /// Idle work: OnIdle, then the updates of the actions linked to the
+  /// visible controls of the showing forms.
   void Idle();
+
+  /// Fires OnActionExecute; when no handler took Action, offers it to the
+  /// active form's focused control and then to the form as targets
+  /// (HandlesTarget, ExecuteTarget). True when one of them took it.
+  bool ExecuteAction(TBasicAction* Action);
+  /// As ExecuteAction, with OnActionUpdate and UpdateTarget.
+  bool UpdateAction(TBasicAction* Action);
 
   // Hints: a control's short hint shows after the mouse has rested on it for HintPause ms.
   bool ShowHint() const { return FShowHint; }
@@ -197,6 +219,8 @@ class VEL_EXPORT TApplication : public TComponent {
 
   TExceptionEvent OnException;
   TNotifyEvent OnIdle;
+  TActionEvent OnActionExecute;
+  TActionEvent OnActionUpdate;
 
  private:
   bool ProcessMessage();

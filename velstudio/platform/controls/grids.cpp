@@ -877,7 +877,8 @@ void TCustomGrid::WMMouseWheel(TMessage& Message) {
 void TCustomGrid::CreateWnd() {
   TCustomControl::CreateWnd();
   UpdateScrollBar();
-  LayoutChildren();
+  // Bounds set before the window existed sent no WM_SIZE: the columns are fitted to them now.
+  ColWidthsChanged();
 }
 
 void TCustomGrid::WMSize(TMessage& Message) {

@@ -9,6 +9,12 @@ namespace vel::platform {
 VEL_IMPLEMENT_CLASS(TMenuItem, "Menus");
 VEL_IMPLEMENT_CLASS(TMenu, "Menus");
 VEL_IMPLEMENT_CLASS(TPopupMenu, "Menus");
+VEL_IMPLEMENT_CLASS(TMenuActionLink, "Menus");
+
+namespace {
+// Popup menus and their items are streamed with the forms that own them.
+const bool MenuClassesRegistered = (RegisterClasses({TPopupMenu::StaticClass(), TMenuItem::StaticClass()}), true);
+}  // namespace
 
 std::string StripHotkey(const std::string& Caption) {
   std::string R;
@@ -41,6 +47,7 @@ char GetHotkey(const std::string& Caption) {
 // ================================================================== TMenuItem
 
 void TMenuItem::VelPublish(TPublisher& P) {
+  P.Property("Action", &TMenuItem::Action, &TMenuItem::SetAction);
   P.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
   P.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
   P.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
@@ -173,10 +180,92 @@ TMenuItem* TMenuItem::Find(const std::string& ACaption) const {
 }
 
 void TMenuItem::Click() {
-  if (!FEnabled || !OnClick) return;
+  if (!FEnabled) return;
+  if (FActionLink && FActionLink->Action() && !ComponentState().Contains(csDesigning)) {
+    FActionLink->Execute(this);
+    return;
+  }
+  if (!OnClick) return;
   // A copy keeps the handler alive should it free this item.
   const TNotifyEvent Handler = OnClick;
   Handler(this);
+}
+
+// -------------------------------------------------------------------- actions
+
+TBasicAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TMenuItem::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = std::make_unique<TMenuActionLink>(this);
+  FActionLink->SetAction(Value);
+  ActionChange(Value, ComponentState().Contains(csLoading));
+}
+
+void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* A = dynamic_cast<TCustomAction*>(Sender);
+  if (!A) return;
+  if (!CheckDefaults || FCaption.empty()) SetCaption(A->Caption());
+  if (!CheckDefaults || !FChecked) SetChecked(A->Checked());
+  if (!CheckDefaults || FEnabled) SetEnabled(A->Enabled());
+  if (!CheckDefaults || FHint.empty()) SetHint(A->Hint());
+  if (!CheckDefaults || FImageIndex == -1) SetImageIndex(A->ImageIndex());
+  if (!CheckDefaults || FVisible) SetVisible(A->Visible());
+}
+
+void TMenuItem::InitiateAction() {
+  if (FActionLink) FActionLink->Update();
+}
+
+void TMenuItem::InitiateActions() {
+  // The count is read again at each step: an update may change the items.
+  for (std::size_t I = 0; I < FItems.size(); ++I) {
+    TMenuItem* It = FItems[I];
+    if (!It->FVisible) continue;
+    It->InitiateAction();
+    if (I < FItems.size() && FItems[I] == It) It->InitiateActions();
+  }
+}
+
+bool TMenuActionLink::IsCaptionLinked() const {
+  return TActionLink::IsCaptionLinked() && FItem->Caption() == CustomAction()->Caption();
+}
+bool TMenuActionLink::IsCheckedLinked() const {
+  return TActionLink::IsCheckedLinked() && FItem->Checked() == CustomAction()->Checked();
+}
+bool TMenuActionLink::IsEnabledLinked() const {
+  return TActionLink::IsEnabledLinked() && FItem->Enabled() == CustomAction()->Enabled();
+}
+bool TMenuActionLink::IsHintLinked() const {
+  return TActionLink::IsHintLinked() && FItem->Hint() == CustomAction()->Hint();
+}
+bool TMenuActionLink::IsImageIndexLinked() const {
+  return TActionLink::IsImageIndexLinked() && FItem->ImageIndex() == CustomAction()->ImageIndex();
+}
+bool TMenuActionLink::IsVisibleLinked() const {
+  return TActionLink::IsVisibleLinked() && FItem->Visible() == CustomAction()->Visible();
+}
+
+void TMenuActionLink::SetCaption(const std::string& Value) {
+  if (IsCaptionLinked()) FItem->SetCaption(Value);
+}
+void TMenuActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FItem->SetChecked(Value);
+}
+void TMenuActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FItem->SetEnabled(Value);
+}
+void TMenuActionLink::SetHint(const std::string& Value) {
+  if (IsHintLinked()) FItem->SetHint(Value);
+}
+void TMenuActionLink::SetImageIndex(int Value) {
+  if (IsImageIndexLinked()) FItem->SetImageIndex(Value);
+}
+void TMenuActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FItem->SetVisible(Value);
 }
 
 void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -771,6 +860,7 @@ void TPopupMenu::Popup(int X, int Y) {
   Alive.Add(this);
   DoPopup(this);
   if (Alive.Count() == 0) return;
+  FItems->InitiateActions();
   if (FWindow || !HasVisibleItems(FItems)) return;  // shown by OnPopup itself, or nothing to show
   auto* W = new TMenuWindow(this, FItems, nullptr);
   FWindow = W;

@@ -3,6 +3,7 @@
 
 #include "velstudio/export.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace vel::platform {
 class TMenu;
 class TPopupMenu;
 class TMenuWindow;
+class TMenuActionLink;
 
 /// \brief An item of a menu: a caption ("-" makes a separator, "&" marks the
 /// accelerator), a click handler and optional sub-items.
@@ -58,9 +60,21 @@ class VEL_EXPORT TMenuItem : public TComponent {
   /// The sub-item with that caption (accelerator marks ignored), or none.
   TMenuItem* Find(const std::string& ACaption) const;
 
-  /// Runs the item: OnClick (nothing when disabled). The handler may free the item.
+  /// Runs the item: its action's Execute when it has an action, else OnClick
+  /// (nothing when disabled). The handler may free the item.
   virtual void Click();
   TNotifyEvent OnClick;
+
+  /// The action linked to the item (none when there is none).
+  TBasicAction* Action() const;
+  /// Links an action: its caption, enabled state, checked state, visibility,
+  /// hint and image index are copied into the item and follow the action's
+  /// changes; a click runs the action. None unlinks.
+  void SetAction(TBasicAction* Value);
+  /// Brings the linked action up to date.
+  void InitiateAction();
+  /// Brings up to date the actions of the visible sub-items, at every depth.
+  void InitiateActions();
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool HasParent() const override { return true; }
@@ -72,8 +86,11 @@ class VEL_EXPORT TMenuItem : public TComponent {
 
  private:
   friend class TMenu;
+  friend class TMenuActionLink;
   /// Tells the menu showing this item that it (or its list of sub-items) changed.
   void Changed();
+  /// Takes the action's state (with CheckDefaults only where the item still has its defaults).
+  void ActionChange(TObject* Sender, bool CheckDefaults);
   /// Takes every sub-item out, tells the menu, then frees them.
   void FreeItems();
 
@@ -88,6 +105,31 @@ class VEL_EXPORT TMenuItem : public TComponent {
   TMenuItem* FParent = nullptr;
   std::vector<TMenuItem*> FItems;
   TMenu* FMenu = nullptr;  // the menu whose root this item is
+  std::unique_ptr<TMenuActionLink> FActionLink;
+};
+
+/// \brief The action link of a menu item: caption, enabled, checked, visible,
+/// hint and image index follow the action.
+class VEL_EXPORT TMenuActionLink : public TActionLink {
+  VEL_CLASS(TMenuActionLink, TActionLink)
+  explicit TMenuActionLink(TMenuItem* AClient) : TActionLink(AClient), FItem(AClient) {}
+
+  bool IsCaptionLinked() const override;
+  bool IsCheckedLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsHintLinked() const override;
+  bool IsImageIndexLinked() const override;
+  bool IsVisibleLinked() const override;
+
+ protected:
+  void SetCaption(const std::string& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const std::string& Value) override;
+  void SetImageIndex(int Value) override;
+  void SetVisible(bool Value) override;
+
+  TMenuItem* FItem;
 };
 
 /// Caption without "&" accelerator marks ("&&" stays a single "&").
@@ -123,7 +165,8 @@ class VEL_EXPORT TPopupMenu : public TMenu {
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;
 
-  /// Runs DoPopup, then shows the menu with its top-left corner at the screen point.
+  /// Runs DoPopup, brings the actions of the items up to date, then shows the
+  /// menu with its top-left corner at the screen point.
   virtual void Popup(int X, int Y);
   /// Closes the menu (and its open sub-menus) when it is shown.
   void CloseMenu();

@@ -90,7 +90,7 @@ class VEL_EXPORT TClientDataSet : public TDataSet {
  private:
   class TKeyIndex;
   /// Closes, then opens on APacket.
-  void OpenPacket(std::unique_ptr<detail::TDataPacket> APacket);
+  VEL_NO_EXPORT void OpenPacket(std::unique_ptr<detail::TDataPacket> APacket);
   /// The open table as an XML data packet; Target names the destination in errors.
   std::string PacketText(const std::string& Target);
 

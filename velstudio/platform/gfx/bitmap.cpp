@@ -1,4 +1,5 @@
 #include "velstudio/platform/gfx/bitmap.h"
+#include "velstudio/platform/gfx/pixels_p.h"
 
 #include <cairo.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace vel::platform {
 
@@ -57,22 +59,6 @@ void PaintOnto(cairo_surface_t* Dest, cairo_surface_t* Source) {
   cairo_rectangle(Cr, 0, 0, cairo_image_surface_get_width(Source), cairo_image_surface_get_height(Source));
   cairo_fill(Cr);
   cairo_destroy(Cr);
-}
-
-// The colour of an ARGB pixel, undoing the premultiplication.
-std::int32_t PixelRGB(std::uint32_t Px) {
-  const unsigned A = Px >> 24;
-  unsigned R = (Px >> 16) & 0xFF, G = (Px >> 8) & 0xFF, B = Px & 0xFF;
-  if (A != 0 && A != 255) {
-    R = (R * 255 + A / 2) / A;
-    G = (G * 255 + A / 2) / A;
-    B = (B * 255 + A / 2) / A;
-  }
-  return RGB(std::uint8_t(R), std::uint8_t(G), std::uint8_t(B));
-}
-
-std::uint32_t* Row(cairo_surface_t* S, int Y) {
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(S) + Y * cairo_image_surface_get_stride(S));
 }
 
 struct TSurfaceDeleter {
@@ -184,11 +170,50 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
     default:
       throw EInvalidGraphic("\"" + FileName + "\" is not a valid PNG image");
   }
-  // Whatever the file's pixel format, the bitmap holds ARGB.
-  cairo_surface_t* S = NewSurface(cairo_image_surface_get_width(Png.get()), cairo_image_surface_get_height(Png.get()));
-  PaintOnto(S, Png.get());
+  AdoptPng(Png.get());
+}
+
+void TBitmap::AdoptPng(cairo_surface_t* Png) {
+  // Whatever the image's pixel format, the bitmap holds ARGB.
+  cairo_surface_t* S = NewSurface(cairo_image_surface_get_width(Png), cairo_image_surface_get_height(Png));
+  PaintOnto(S, Png);
   ReplaceSurface(S);
   Changed();
+}
+
+void TBitmap::LoadFromStream(TStream* Stream) {
+  std::string Bytes;
+  const std::int64_t Left = Stream->Size() - Stream->Position();
+  if (Left > 0) {
+    Bytes.resize(std::size_t(Left));
+    Stream->ReadBuffer(Bytes.data(), Left);
+  }
+  static constexpr char Signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (Bytes.size() < 8 || !std::equal(Signature, Signature + 8, Bytes.begin()))
+    throw EInvalidGraphic("The stream does not hold a PNG image");
+  struct TReader {
+    std::string_view Rest;
+    static cairo_status_t Read(void* Closure, unsigned char* Data, unsigned int Length) {
+      auto* R = static_cast<TReader*>(Closure);
+      if (R->Rest.size() < Length) return CAIRO_STATUS_READ_ERROR;
+      std::copy_n(R->Rest.data(), Length, Data);
+      R->Rest.remove_prefix(Length);
+      return CAIRO_STATUS_SUCCESS;
+    }
+  } Reader{Bytes};
+  TSurfacePtr Png(cairo_image_surface_create_from_png_stream(&TReader::Read, &Reader));
+  if (cairo_surface_status(Png.get()) != CAIRO_STATUS_SUCCESS)
+    throw EInvalidGraphic("The stream does not hold a valid PNG image");
+  AdoptPng(Png.get());
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& Name) {
+  TResourceStream Stream(Instance, Name, rtBitmap);
+  try {
+    LoadFromStream(&Stream);
+  } catch (const EInvalidGraphic&) {
+    throw EInvalidGraphic("The bitmap resource " + Name + " is not a valid PNG image");
+  }
 }
 
 void TBitmap::SaveToFile(const std::string& FileName) {
@@ -230,13 +255,7 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
     Copy.reset(NewSurface(FWidth, FHeight));
     PaintOnto(Copy.get(), FSurface);
     if (FTransparent) {
-      const std::int32_t Key = ColorToRGB(TransparentColor());
-      for (int Y = 0; Y < FHeight; ++Y) {
-        std::uint32_t* P = Row(Copy.get(), Y);
-        for (int X = 0; X < FWidth; ++X)
-          if ((P[X] >> 24) != 0 && PixelRGB(P[X]) == Key) P[X] = 0;
-      }
-      cairo_surface_mark_dirty(Copy.get());
+      KeyOut(Copy.get(), ColorToRGB(TransparentColor()));
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "velstudio/platform/gfx/canvas.h"
 #include "velstudio/platform/gfx/graphics.h"
+#include "velstudio/platform/rtl/resources.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -74,6 +75,12 @@ class VEL_EXPORT TBitmap : public TGraphic {
   /// Reads a PNG file: EFOpenError when the file cannot be opened,
   /// EInvalidGraphic when it is not a PNG image. The bitmap is unchanged on error.
   void LoadFromFile(const std::string& FileName) override;
+  /// Reads a PNG image from Stream's position to its end: EInvalidGraphic when
+  /// the bytes are not a PNG image. The bitmap is unchanged on error.
+  void LoadFromStream(TStream* Stream);
+  /// Reads the bitmap resource Name of the module (a PNG picture compiled into
+  /// the library): EResNotFound when the module has no bitmap of that name.
+  void LoadFromResourceName(HINSTANCE Instance, const std::string& Name);
   /// Writes a PNG file: EFCreateError when it cannot be written, EInvalidGraphic
   /// for an empty bitmap (PNG has no empty images).
   void SaveToFile(const std::string& FileName) override;
@@ -93,6 +100,8 @@ class VEL_EXPORT TBitmap : public TGraphic {
  private:
   friend class TBitmapCanvas;
   void ReplaceSurface(cairo_surface_t* NewSurface);
+  /// Takes the pixels of a decoded PNG image.
+  void AdoptPng(cairo_surface_t* Png);
   HDC CanvasDC();
 
   int FWidth = 0;

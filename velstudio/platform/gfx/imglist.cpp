@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "velstudio/platform/gfx/colors.h"
+#include "velstudio/platform/gfx/pixels_p.h"
 #include "velstudio/platform/rtl/filer.h"
 #include "velstudio/platform/rtl/publish.h"
 #include "velstudio/platform/rtl/stream.h"
@@ -35,10 +36,6 @@ struct TSurfaceDeleter {
 };
 using TSurfacePtr = std::unique_ptr<cairo_surface_t, TSurfaceDeleter>;
 
-std::uint32_t* Row(cairo_surface_t* S, int Y) {
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(S) + Y * cairo_image_surface_get_stride(S));
-}
-
 // A transparent ARGB surface holding a copy of Source's pixels.
 TSurfacePtr CopyOf(cairo_surface_t* Source) {
   cairo_surface_flush(Source);
@@ -53,29 +50,6 @@ TSurfacePtr CopyOf(cairo_surface_t* Source) {
   return S;
 }
 
-// The colour of an ARGB pixel as 0x00BBGGRR, undoing the premultiplication.
-std::int32_t PixelColor(std::uint32_t Px) {
-  const unsigned A = Px >> 24;
-  unsigned R = (Px >> 16) & 0xFF, G = (Px >> 8) & 0xFF, B = Px & 0xFF;
-  if (A != 0 && A != 255) {
-    R = (R * 255 + A / 2) / A;
-    G = (G * 255 + A / 2) / A;
-    B = (B * 255 + A / 2) / A;
-  }
-  return std::int32_t(R | (G << 8) | (B << 16));
-}
-
-// Clears the pixels of Image whose colour is Key (0x00BBGGRR).
-void KeyOut(cairo_surface_t* Image, std::int32_t Key) {
-  const int W = cairo_image_surface_get_width(Image), H = cairo_image_surface_get_height(Image);
-  for (int Y = 0; Y < H; ++Y) {
-    std::uint32_t* P = Row(Image, Y);
-    for (int X = 0; X < W; ++X)
-      if ((P[X] >> 24) != 0 && PixelColor(P[X]) == Key) P[X] = 0;
-  }
-  cairo_surface_mark_dirty(Image);
-}
-
 // Clears the pixels of Image where Mask (stretched to Image's size) is light.
 void MaskOut(cairo_surface_t* Image, cairo_surface_t* Mask) {
   cairo_surface_flush(Mask);
@@ -86,7 +60,7 @@ void MaskOut(cairo_surface_t* Image, cairo_surface_t* Mask) {
     std::uint32_t* P = Row(Image, Y);
     const std::uint32_t* M = Row(Mask, Y * MH / H);
     for (int X = 0; X < W; ++X) {
-      const std::int32_t C = PixelColor(M[X * MW / W]);
+      const std::int32_t C = PixelRGB(M[X * MW / W]);
       const int Luma = (299 * (C & 0xFF) + 587 * ((C >> 8) & 0xFF) + 114 * ((C >> 16) & 0xFF)) / 1000;
       if (Luma >= 128) P[X] = 0;
     }
@@ -172,7 +146,7 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   CheckImage(Image);
   TSurfacePtr Pixels = CopyOf(Image->Surface());
   const std::int32_t Key =
-      MaskColor == clDefault ? PixelColor(Row(Pixels.get(), Image->Height() - 1)[0]) : ColorToRGB(MaskColor);
+      MaskColor == clDefault ? PixelRGB(Row(Pixels.get(), Image->Height() - 1)[0]) : ColorToRGB(MaskColor);
   KeyOut(Pixels.get(), Key);
   FImages.push_back(ScaledImage(Pixels.get(), FWidth, FHeight));
   Change();
@@ -329,7 +303,7 @@ void TCustomImageList::WriteData(TStream& Stream) const {
     for (int Y = 0; Y < FHeight; ++Y) {
       const std::uint32_t* P = Row(S, Y);
       for (int X = 0; X < FWidth; ++X) {
-        const std::int32_t C = PixelColor(P[X]);
+        const std::int32_t C = PixelRGB(P[X]);
         Line[size_t(X) * 4 + 0] = std::uint8_t(C & 0xFF);
         Line[size_t(X) * 4 + 1] = std::uint8_t((C >> 8) & 0xFF);
         Line[size_t(X) * 4 + 2] = std::uint8_t((C >> 16) & 0xFF);

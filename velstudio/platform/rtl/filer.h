@@ -114,6 +114,10 @@ class VEL_EXPORT TFiler : public TObject {
   void SetAncestor(TPersistent* Value) { FAncestor = Value; }
   bool IgnoreChildren() const { return FIgnoreChildren; }
   void SetIgnoreChildren(bool Value) { FIgnoreChildren = Value; }
+  /// Event handlers are neither written nor read: the writer leaves them out
+  /// and the reader skips the ones an image holds.
+  bool IgnoreEvents() const { return FIgnoreEvents; }
+  void SetIgnoreEvents(bool Value) { FIgnoreEvents = Value; }
 
   /// Streams data that is not a published property under Name: the writer
   /// writes the name and calls WriteData when HasData; the reader calls
@@ -130,6 +134,7 @@ class VEL_EXPORT TFiler : public TObject {
   TComponent* FLookupRoot = nullptr;
   TPersistent* FAncestor = nullptr;
   bool FIgnoreChildren = false;
+  bool FIgnoreEvents = false;
 };
 
 // ------------------------------------------------------------------ TWriter
@@ -295,6 +300,12 @@ class VEL_EXPORT TReader : public TFiler {
   /// The owner of the child components read (the root by default).
   TComponent* Owner() const { return FOwner; }
   void SetOwner(TComponent* Value) { FOwner = Value; }
+
+  /// Asked for a component reference that the image does not resolve (Name
+  /// as stored: "Name" or "Owner.Name"); what it returns is assigned, and
+  /// none or a component of another class leaves the property empty. Without
+  /// a handler such a reference fails the read.
+  std::function<TComponent*(const std::string& Name)> OnUnresolvedReference;
 
   /// Reads a whole image (signature included). With no Root, the root is
   /// created through the class registry with no owner; otherwise the image

@@ -246,7 +246,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* P) {
       break;
     case tkMethod: {
       const TMethod M = GetMethodProp(Instance, P);
-      if (!M || !FLookupRoot) return;
+      if (!M || !FLookupRoot || FIgnoreEvents) return;
       const std::string Name = FLookupRoot->MethodName(M.Code);
       if (Name.empty()) return;  // a handler that is no published method of the root does not stream
       WritePropName(P->Name);
@@ -590,6 +590,10 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* P) {
       SetInt64Prop(Instance, P, ReadInt64());
       break;
     case tkMethod: {
+      if (FIgnoreEvents) {
+        SkipValue();
+        break;
+      }
       if (NextValue() == vaNil) {
         ReadValue();
         SetMethodProp(Instance, P, TMethod{});
@@ -661,6 +665,11 @@ void TReader::ResolveFixups() {
       if (!Holder && Root != FRoot) Holder = Find(FRoot, First);
       if (!Holder && FRoot->Owner()) Holder = FRoot->Owner()->FindComponent(First);
       if (Holder) Target = Holder->FindComponent(Rest);
+    }
+    if (!Target && OnUnresolvedReference) {
+      Target = OnUnresolvedReference(F.Name);
+      if (Target && Target->InheritsFrom(GetObjectPropClass(F.PropInfo))) SetObjectProp(F.Instance, F.PropInfo, Target);
+      continue;
     }
     if (!Target || !Target->InheritsFrom(GetObjectPropClass(F.PropInfo)))
       throw EReadError("Error reading " + F.Context + "." + F.PropInfo->Name + ": Invalid reference " + F.Name +

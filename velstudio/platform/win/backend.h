@@ -63,7 +63,9 @@ class VEL_EXPORT TBackend {
   // The clipboard. The window system keeps the blocks it owns; a backend
   // that shares the clipboard with other programs publishes them and reads
   // theirs.
-  virtual void ClipboardOwned() = 0;
+  /// This program wrote the clipboard: the backend takes it over for it; false
+  /// when the system would not let it (the contents are then not shared).
+  virtual bool ClipboardOwned() = 0;
   /// True when another program owns the clipboard contents.
   virtual bool ClipboardIsForeign() = 0;
   virtual bool ForeignClipboardHas(UINT Format) = 0;

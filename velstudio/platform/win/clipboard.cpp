@@ -110,7 +110,7 @@ bool OpenClipboard(HWND) {
 bool CloseClipboard() {
   auto& C = Clip();
   if (C.OpenCount == 0) return false;
-  if (--C.OpenCount == 0 && C.Changed) Backend().ClipboardOwned();
+  if (--C.OpenCount == 0 && C.Changed) return Backend().ClipboardOwned();
   return true;
 }
 
@@ -126,6 +126,8 @@ bool EmptyClipboard() {
 HANDLE SetClipboardData(UINT Format, HANDLE Mem) {
   auto& C = Clip();
   if (C.OpenCount == 0 || Format == 0 || !Mem || !LiveBlocks().contains(Mem)) return nullptr;
+  // Only text and registered formats have names that other programs can ask for.
+  if (Format != CF_TEXT && GetClipboardFormatName(Format).empty()) return nullptr;
   if (!C.Changed) {
     // Writing without emptying first still replaces another program's contents.
     if (Backend().ClipboardIsForeign()) FreeAll(C.Own);

@@ -464,11 +464,15 @@ VEL_EXPORT std::string GetClipboardFormatName(UINT Format);
 /// Opens the clipboard; opening again while open is counted, and each
 /// opening needs its CloseClipboard.
 VEL_EXPORT bool OpenClipboard(HWND Owner);
+/// Closes one opening. The last one hands what this program wrote to the
+/// system; false when the clipboard was not open or the system would not take
+/// the contents (another program keeps the clipboard then).
 VEL_EXPORT bool CloseClipboard();
 /// Empties the clipboard (it must be open); this program becomes its owner.
 VEL_EXPORT bool EmptyClipboard();
 /// Puts a block of the format on the open clipboard, which takes it over;
-/// returns the block, nullptr when the clipboard is not open.
+/// returns the block, nullptr when the clipboard is not open or the format is
+/// neither CF_TEXT nor a registered one (the caller keeps the block then).
 VEL_EXPORT HANDLE SetClipboardData(UINT Format, HANDLE Mem);
 /// The block of the format (owned by the clipboard), or nullptr. The
 /// clipboard must be open.

@@ -1,0 +1,4 @@
+// The design actions.
+#pragma once
+
+#include "velstudio/console/design_actions.h"

@@ -1,0 +1,4 @@
+// The alignment dialog.
+#pragma once
+
+#include "velstudio/console/pos_align_form.h"

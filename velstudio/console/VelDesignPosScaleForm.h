@@ -1,0 +1,4 @@
+// The scale dialog.
+#pragma once
+
+#include "velstudio/console/pos_scale_form.h"
