@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         [&](TComponent* C) {
           Owner->InsertComponent(C);
           ++Pasted;
+          return true;
         });
     if (Owner->ComponentCount() != 2 + Pasted) std::abort();
     for (int I = 2; I < Owner->ComponentCount(); ++I) {

@@ -3,8 +3,9 @@
 // design center, an inspector, a tree view, a palette and a design menu, and
 // a random sequence of steps runs on them: real input (clicks, Shift- and
 // Ctrl-clicks, drags, handle drags, rubber bands, keys, right and double
-// clicks), palette insertions, arrangement commands, deletions, designing on
-// and off, stage changes, reparenting, components made in code, and the
+// clicks), palette insertions, arrangement commands, deletions, copy, cut and
+// paste through the design center's component clipboard, designing on and
+// off, stage changes, reparenting, components made in code, and the
 // destruction of any element (a control, a container, the manager, the
 // center, the inspector, the tree, the palette, the menu, the stage, the
 // form), also from inside the application events the surface runs. After
@@ -29,6 +30,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -37,6 +39,7 @@
 #include "support/console_probes.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/console/wyn_clipbrd_utils.h"
 #include "velstudio/designer/VelDesigner.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
@@ -197,6 +200,8 @@ class TSession {
   int StepsRun = 0;
   int TrapsSprung = 0;
   int WorldsBuilt = 0;
+  /// The traps sprung, by event and disruption, over every seed.
+  static inline std::map<std::string, int> Sprung;
 
  private:
   struct TDisruption {
@@ -622,6 +627,10 @@ void TSession::Fire(TEventId Event) {
   FInTrap = true;
   const std::string What = Disrupt(FTrapDisruption);
   FInTrap = false;
+  // Which disruption ran inside which event (the destroyed element named).
+  const std::string Name = FDisruptions[std::size_t(FTrapDisruption)].Name;
+  ++Sprung[std::string(EventNames[Event]) + " / " +
+           (Name == "element destroyed" ? What.substr(0, What.find(' ', Name.size() + 2)) : Name)];
   Trace.push_back(std::string("    trap in ") + EventNames[Event] + ": " + What);
 }
 
@@ -800,6 +809,30 @@ void TSession::BuildDisruptions() {
          }
          TComponent* C = MakeComponent(Kind, S, Chance(0.7) ? Pick(Parents) : nullptr);
          return " " + C->Name();
+       }},
+      {"copied", 3, true,
+       [=, this] {
+         TVelDesignCenter* C = FCenter.Get();
+         if (!C) return std::string(" (no center)");
+         C->CopySelComps();
+         return " " + std::to_string(C->SelCompList()->Count()) + " components";
+       }},
+      {"cut", 2, false,
+       [=, this] {
+         TVelDesignCenter* C = FCenter.Get();
+         if (!C) return std::string(" (no center)");
+         const int Count = C->SelCompList()->Count();
+         C->CutSelComps();
+         return " " + std::to_string(Count) + " components";
+       }},
+      {"pasted", 4, true,
+       [=, this] {
+         TVelDesignCenter* C = FCenter.Get();
+         if (!C) return std::string(" (no center)");
+         // The paste's insertions run events, and a trap in one may end the center.
+         TRef<TComponent> Last;
+         Last.Set(C->PasteComps());
+         return std::string(": ") + (Last.Get() ? Last.Get()->Name() : "nothing");
        }},
       {"control destroyed", 3, false,
        [=, this] {
@@ -1342,6 +1375,17 @@ bool TSession::Check() {
 
 TEST(DesignSession, RandomInputAndDestructionKeepTheSurfaceSound) {
   RegisterComponentEditor(TSessionButton::StaticClass(), ComponentEditorClass<TSessionEditor>());
+  // Every kind of the session can be pasted.
+  RegisterClasses({TButton::StaticClass(),          TEdit::StaticClass(),
+                   TLabel::StaticClass(),           TPanel::StaticClass(),
+                   TGroupBox::StaticClass(),        TCheckBox::StaticClass(),
+                   TRadioButton::StaticClass(),     TListBox::StaticClass(),
+                   TComboBox::StaticClass(),        TMemo::StaticClass(),
+                   TScrollBar::StaticClass(),       TTreeView::StaticClass(),
+                   TValueListEditor::StaticClass(), TBevel::StaticClass(),
+                   TShape::StaticClass(),           TImage::StaticClass(),
+                   TRadioGroup::StaticClass(),      TSessionButton::StaticClass(),
+                   TSessionZero::StaticClass(),     TSessionComponent::StaticClass()});
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer reports a fault itself, then tells the seed.
   __sanitizer_set_death_callback(WriteCrashSeed);
@@ -1358,14 +1402,22 @@ TEST(DesignSession, RandomInputAndDestructionKeepTheSurfaceSound) {
     const int First = EnvInt("VEL_SESSION_FIRST_SEED", 1);
     for (int I = 0; I < Count; ++I) Seeds.push_back(std::uint64_t(First + I));
   }
-  long TotalSteps = 0, TotalTraps = 0, TotalWorlds = 0;
+  long TotalSteps = 0, TotalTraps = 0, TotalWorlds = 0, Refused = 0;
   for (std::uint64_t Seed : Seeds) {
     DoneApplication();
     ResetWindowSystem();
     UseHeadlessBackend();
     std::vector<std::string> Errors;
-    Application()->OnException = [&](TObject*, const Exception& E) {
-      Errors.push_back(E.ClassName() + std::string(": ") + E.Message());
+    Application()->OnException = [&](TObject* Sender, const Exception& E) {
+      // Letters typed into the inspector's value editor are refused when the
+      // editor commits them: a message to the user, as for any bad value.
+      auto* From = dynamic_cast<TControl*>(Sender);
+      while (From && !dynamic_cast<TWynObjInspector*>(From)) From = From->Parent();
+      if (From && dynamic_cast<const EConvertError*>(&E)) {
+        ++Refused;
+        return;
+      }
+      Errors.push_back("at step " + std::to_string(GStep) + ", " + E.ClassName() + ": " + E.Message());
     };
     TSession Session(Seed);
     bool Ok = Session.Run(Steps);
@@ -1394,8 +1446,19 @@ TEST(DesignSession, RandomInputAndDestructionKeepTheSurfaceSound) {
     DoneApplication();
     ResetWindowSystem();
   }
-  std::printf("design session: %zu seeds, %ld steps, %ld traps sprung, %ld forms\n", Seeds.size(), TotalSteps,
-              TotalTraps, TotalWorlds);
+  std::printf("design session: %zu seeds, %ld steps, %ld traps sprung, %ld forms, %ld typed values refused\n",
+              Seeds.size(), TotalSteps, TotalTraps, TotalWorlds, Refused);
+  // Which events had a disruption run inside them (with VEL_SESSION_TRACE, each pair).
+  std::map<std::string, int> ByEvent;
+  for (const auto& [Pair, Count] : TSession::Sprung) {
+    ByEvent[Pair.substr(0, Pair.find(" / "))] += Count;
+    if (std::getenv("VEL_SESSION_TRACE")) std::printf("  trap %s: %d\n", Pair.c_str(), Count);
+  }
+  std::string Quiet;
+  for (const char* Name : EventNames)
+    if (!ByEvent.contains(Name)) Quiet += std::string(" '") + Name + "'";
+  std::printf("design session: traps sprung in %zu of %d events%s%s\n", ByEvent.size(), int(evEventCount),
+              Quiet.empty() ? "" : "; none in", Quiet.c_str());
 }
 
 }  // namespace

@@ -403,3 +403,81 @@ TEST_F(SurfaceHunt, AComponentFreedWhileItsOwnerTellsOfAnInsertionIsSkippedAndNo
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ pasting
+
+// A paste of two components whose first insertion (through the center's relay
+// to the tree) destroys the container pasted into or the stage that owns
+// what is pasted: the second is not read into what is gone.
+struct TPasteCut {
+  const char* Name;
+  bool Stage;  // the stage (the paste's owner) goes, else the container pasted into
+};
+
+class PasteInsertionDestroys : public SurfaceHunt, public ::testing::WithParamInterface<TPasteCut> {};
+
+TEST_P(PasteInsertionDestroys, WhatThePasteUsesAndTheRestIsNotPasted) {
+  RegisterClass(TButton::StaticClass());
+  auto* Center = new TVelDesignCenter(Form);
+  auto* Tree = new TProbeTree(Form);
+  Center->SetCompTreeView(Tree);
+  Center->SetDesignManager(Manager);
+  ProcessMessages();
+  // Two buttons on the clipboard, then the container selected alone.
+  ClickAt(At(Button1, 5, 5));
+  KeyDown(VK_SHIFT);
+  ClickAt(At(Button2, 5, 5));
+  KeyUp(VK_SHIFT);
+  ASSERT_EQ(Center->SelCompList()->Count(), 2);
+  Center->CopySelComps();
+  ClickAt(At(Panel1, 150, 120));
+  ASSERT_EQ(Selected(), (std::vector<TControl*>{Panel1}));
+  TComponentList Watch(false);
+  Watch.Add(Panel1);
+  Watch.Add(Stage);
+  int Insertions = 0;
+  // The center relays each insertion to the tree, whose refresh event ends
+  // the first time what the paste reads into.
+  Tree->OnRefresh = [&] {
+    if (++Insertions > 1) return;
+    if (GetParam().Stage) {
+      delete Stage;
+      Stage = nullptr;
+    } else {
+      delete Panel1;
+    }
+  };
+  Center->PasteComps();
+  EXPECT_EQ(Insertions, 1) << "nothing is pasted once the paste's owner or container is gone";
+  EXPECT_EQ(Watch.Count(), 0 + (GetParam().Stage ? 0 : 1));
+  if (!GetParam().Stage) {
+    ProcessMessages();
+    // The surface goes on: the stage selects.
+    ClickAt(At(Button2, 5, 5));
+    EXPECT_EQ(Selected(), (std::vector<TControl*>{Button2}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignSurface, PasteInsertionDestroys,
+                         ::testing::Values(TPasteCut{"Container", false}, TPasteCut{"Stage", true}),
+                         [](const ::testing::TestParamInfo<TPasteCut>& Info) { return std::string(Info.param.Name); });
+
+// ------------------------------------------------------------ sizers
+
+TEST_F(SurfaceHunt, ASizerFreedByAStageThatFreesItsChildControlsLeavesNoEmptyEntry) {
+  // A container that frees its child controls itself (a tool bar rebuilding
+  // its buttons) frees the sizers lying on it too; the list closes up.
+  ClickAt(At(Button1, 5, 5));
+  KeyDown(VK_SHIFT);
+  ClickAt(At(Button2, 5, 5));
+  KeyUp(VK_SHIFT);
+  TVelSizerList* L = Manager->Sizers();
+  ASSERT_EQ(L->Count(), 2);
+  delete L->GetSizers(0);
+  ASSERT_EQ(L->Count(), 1);
+  ASSERT_NE(L->GetSizers(0), nullptr);
+  EXPECT_EQ(L->GetSizers(0)->Control(), Button2);
+  EXPECT_EQ(L->GetSizers(0)->SizerMode(), smSingle);
+  ClickAt(At(Edit1, 5, 5));
+  EXPECT_EQ(Selected(), (std::vector<TControl*>{Edit1}));
+}

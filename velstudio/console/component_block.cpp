@@ -21,7 +21,7 @@ std::int64_t NextSignature(std::string_view Block, std::int64_t From) {
 
 void ReadComponentBlock(std::string_view Block, TComponent* Parent,
                         const std::function<TComponent*(const std::string&)>& Resolve,
-                        const std::function<void(TComponent*)>& Accept) {
+                        const std::function<bool(TComponent*)>& Accept) {
   TMemoryStream Stream;
   if (!Block.empty()) Stream.WriteBuffer(Block.data(), std::int64_t(Block.size()));
   for (std::int64_t At = NextSignature(Block, 0); At >= 0;) {
@@ -40,7 +40,7 @@ void ReadComponentBlock(std::string_view Block, TComponent* Parent,
     }
     At = NextSignature(Block, Stream.Position());
     try {
-      Accept(Component);
+      if (!Accept(Component)) return;
     } catch (const std::exception&) {
       delete Component;
     }

@@ -139,6 +139,12 @@ TComponent* TWynClipboard::GetComponents(TComponent* Owner, TComponent* Parent, 
   auto* WinParent = dynamic_cast<TWinControl*>(Parent);
   // The last component pasted; it leaves the list by itself should it be destroyed meanwhile.
   TComponentList Last(false);
+  // An insertion runs the owner's notifications, whose handlers may destroy
+  // the owner or the parent: the paste ends there.
+  TComponentList Users(false);
+  if (Owner) Users.Add(Owner);
+  if (Parent) Users.Add(Parent);
+  const int UserCount = Users.Count();
   vel::detail::ReadComponentBlock(
       Block, Parent, [Owner](const std::string& Ref) { return FindPastedReference(Ref, Owner); },
       [&](TComponent* Component) {
@@ -149,7 +155,17 @@ TComponent* TWynClipboard::GetComponents(TComponent* Owner, TComponent* Parent, 
           if (Control->Parent() == WinParent) Control->BringToFront();
         }
         if (Owner) {
+          TComponentList Current(false);  // the insertion's handlers may destroy it too
+          Current.Add(Component);
           Owner->InsertComponent(Component);
+          if (Users.Count() < UserCount) {
+            if (Current.Count() > 0) {
+              Last.Clear();
+              Last.Add(Component);
+            }
+            return false;
+          }
+          if (Current.Count() == 0) return true;
           // Nobody named it on insertion (no design manager watches Owner): the
           // owner must not hold two components of one name.
           if (!Component->Name().empty() && CompNameExists(Component, Owner, false))
@@ -157,6 +173,7 @@ TComponent* TWynClipboard::GetComponents(TComponent* Owner, TComponent* Parent, 
         }
         Last.Clear();
         Last.Add(Component);
+        return Users.Count() == UserCount;
       });
   Opening.Close();
   return Last.Count() > 0 ? Last.Items(0) : nullptr;

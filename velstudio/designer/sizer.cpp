@@ -78,9 +78,15 @@ void TVelSizer::InitSizer() {
 }
 
 TVelSizer::~TVelSizer() {
-  // A sizer destroyed by its parent window leaves its list's entry empty.
+  // A sizer destroyed by its parent window leaves its list's entry empty. A
+  // parent that stays (one that frees its child controls itself) leaves the
+  // list to close up and show the right modes; one that goes takes the
+  // others with it, and its manager clears the list.
   if (FSizerList && FListEntries > 0)
-    if (const int I = FSizerList->IndexOf(this); I >= 0) FSizerList->Put(I, nullptr);
+    if (const int I = FSizerList->IndexOf(this); I >= 0) {
+      FSizerList->Put(I, nullptr);
+      if (Parent() && !Parent()->ComponentState().Contains(csDestroying)) FSizerList->UpdateAllSizerMode();
+    }
   EndEmbedEdit();
   SetControl(nullptr);
 }
