@@ -481,3 +481,43 @@ TEST_F(SurfaceHunt, ASizerFreedByAStageThatFreesItsChildControlsLeavesNoEmptyEnt
   ClickAt(At(Edit1, 5, 5));
   EXPECT_EQ(Selected(), (std::vector<TControl*>{Edit1}));
 }
+
+// ------------------------------------------------------------ the inspector
+
+// The center relays a new selection to the inspector, whose own event
+// destroys it: the inspector's refresh stops there, and the surface goes on.
+struct TInspectorEnd {
+  const char* Name;
+  bool OnRefresh;  // else OnChangeActiveComponent
+};
+
+class InspectorDestroyedByItsOwnEvent : public SurfaceHunt, public ::testing::WithParamInterface<TInspectorEnd> {};
+
+TEST_P(InspectorDestroyedByItsOwnEvent, WhileTheCenterRelaysASelection) {
+  Manager->SetIsDesigning(false);
+  auto* Center = new TVelDesignCenter(Form);
+  auto* Inspector = new TWynObjInspector(Form);
+  Center->SetObjInspector(Inspector);
+  Center->SetDesignManager(Manager);
+  Manager->SetIsDesigning(true);
+  ProcessMessages();
+  TComponentList Watch(false);
+  Watch.Add(Inspector);
+  const auto End = [&](TObject*) { delete Inspector; };
+  if (GetParam().OnRefresh)
+    Inspector->OnRefresh = End;
+  else
+    Inspector->OnChangeActiveComponent = End;
+  ClickAt(At(Button1, 5, 5));
+  EXPECT_EQ(Watch.Count(), 0);
+  EXPECT_EQ(Center->ObjInspector(), nullptr);
+  ClickAt(At(Button2, 5, 5));
+  EXPECT_EQ(Selected(), (std::vector<TControl*>{Button2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignSurface, InspectorDestroyedByItsOwnEvent,
+                         ::testing::Values(TInspectorEnd{"OnRefresh", true},
+                                           TInspectorEnd{"OnChangeActiveComponent", false}),
+                         [](const ::testing::TestParamInfo<TInspectorEnd>& Info) {
+                           return std::string(Info.param.Name);
+                         });
