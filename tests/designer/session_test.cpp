@@ -866,6 +866,10 @@ void TSession::BuildDisruptions() {
              delete FInspector.Get();
              return ": inspector";
            case 3:
+             // Not from inside the tree's own handling of a message (a click
+             // in the tree relayed through the center): no object is freed
+             // under its own method.
+             if (FTree.Get() && static_cast<TProbeTree*>(FTree.Get())->Handling > 0) return ": (the tree is at work)";
              delete FTree.Get();
              return ": tree";
            case 4:

@@ -45,6 +45,19 @@ class TProbeTree : public vel::TVelCompTreeView {
     vel::TVelCompTreeView::Refresh();
     RunProbe(OnRefresh);
   }
+  /// How deep the tree is in handling a message of its own (a click in it
+  /// among them): meanwhile it must not be destroyed.
+  int Handling = 0;
+  void WndProc(vel::platform::TMessage& Message) override {
+    ++Handling;
+    try {
+      vel::TVelCompTreeView::WndProc(Message);
+    } catch (...) {
+      --Handling;
+      throw;
+    }
+    --Handling;
+  }
 };
 
 /// Arms the palette with AClass (none disarms it): the class joins the
