@@ -1131,12 +1131,26 @@ std::string TSession::RightClickStep() {
 }
 
 std::string TSession::DoubleClickStep() {
-  const TPoint P = RandomPoint();
+  TPoint P = RandomPoint();
+  std::string On;
+  // Often on a control with a component editor, selected by a click first:
+  // the double click then reaches its sizer, which runs the editor.
+  if (Chance(0.5)) {
+    std::vector<TControl*> Editable;
+    for (TControl* C : Controls())
+      if (dynamic_cast<TSessionButton*>(C)) Editable.push_back(C);
+    if (TControl* C = Pick(Editable)) {
+      P = FormPoint(C, Point(C->Width() / 2, C->Height() / 2));
+      On = " (" + C->Name() + ")";
+      Feed({[=, this] { Move(P); }, [=, this] { Button(TInputButton::Left, true, P); },
+            [=, this] { Button(TInputButton::Left, false, P); }});
+    }
+  }
   // Two clicks at one time and place make a double click.
   Feed({[=, this] { Move(P); }, [=, this] { Button(TInputButton::Left, true, P); },
         [=, this] { Button(TInputButton::Left, false, P); }, [=, this] { Button(TInputButton::Left, true, P); },
         [=, this] { Button(TInputButton::Left, false, P); }});
-  return "double click at " + std::to_string(P.X) + "," + std::to_string(P.Y);
+  return "double click at " + std::to_string(P.X) + "," + std::to_string(P.Y) + On;
 }
 
 std::string TSession::WanderStep() {
