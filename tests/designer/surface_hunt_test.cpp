@@ -407,16 +407,11 @@ TEST_F(SurfaceHunt, AComponentFreedWhileItsOwnerTellsOfAnInsertionIsSkippedAndNo
 // ------------------------------------------------------------ pasting
 
 // A paste of two components whose first insertion (through the center's relay
-// to the tree) destroys the container pasted into or the stage that owns
-// what is pasted: the second is not read into what is gone.
-struct TPasteCut {
-  const char* Name;
-  bool Stage;  // the stage (the paste's owner) goes, else the container pasted into
-};
-
-class PasteInsertionDestroys : public SurfaceHunt, public ::testing::WithParamInterface<TPasteCut> {};
-
-TEST_P(PasteInsertionDestroys, WhatThePasteUsesAndTheRestIsNotPasted) {
+// to the tree) destroys the container pasted into: the second is not read
+// into what is gone. (The stage, which owns the paste, is not destroyed
+// there: its own insertion is under way, and no object is freed under its
+// own method.)
+TEST_F(SurfaceHunt, PasteWhoseInsertionDestroysTheContainerPastedIntoStops) {
   RegisterClass(TButton::StaticClass());
   auto* Center = new TVelDesignCenter(Form);
   auto* Tree = new TProbeTree(Form);
@@ -434,33 +429,18 @@ TEST_P(PasteInsertionDestroys, WhatThePasteUsesAndTheRestIsNotPasted) {
   ASSERT_EQ(Selected(), (std::vector<TControl*>{Panel1}));
   TComponentList Watch(false);
   Watch.Add(Panel1);
-  Watch.Add(Stage);
   int Insertions = 0;
-  // The center relays each insertion to the tree, whose refresh event ends
-  // the first time what the paste reads into.
   Tree->OnRefresh = [&] {
-    if (++Insertions > 1) return;
-    if (GetParam().Stage) {
-      delete Stage;
-      Stage = nullptr;
-    } else {
-      delete Panel1;
-    }
+    if (++Insertions == 1) delete Panel1;
   };
   Center->PasteComps();
-  EXPECT_EQ(Insertions, 1) << "nothing is pasted once the paste's owner or container is gone";
-  EXPECT_EQ(Watch.Count(), 0 + (GetParam().Stage ? 0 : 1));
-  if (!GetParam().Stage) {
-    ProcessMessages();
-    // The surface goes on: the stage selects.
-    ClickAt(At(Button2, 5, 5));
-    EXPECT_EQ(Selected(), (std::vector<TControl*>{Button2}));
-  }
+  EXPECT_EQ(Insertions, 1) << "nothing is pasted once the container pasted into is gone";
+  EXPECT_EQ(Watch.Count(), 0);
+  ProcessMessages();
+  // The surface goes on: the stage selects.
+  ClickAt(At(Button2, 5, 5));
+  EXPECT_EQ(Selected(), (std::vector<TControl*>{Button2}));
 }
-
-INSTANTIATE_TEST_SUITE_P(DesignSurface, PasteInsertionDestroys,
-                         ::testing::Values(TPasteCut{"Container", false}, TPasteCut{"Stage", true}),
-                         [](const ::testing::TestParamInfo<TPasteCut>& Info) { return std::string(Info.param.Name); });
 
 // ------------------------------------------------------------ sizers
 
