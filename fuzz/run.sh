@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (the fuzz preset, with clang) and runs each for a bounded time (default 20 seconds):
 # the stream reader from the seed images in fuzz/seeds, the text parser from
-# the texts in fuzz/text_seeds, the data-packet reader from the tables in
+# the texts in fuzz/text_seeds, the component clipboard's block reader from the
+# blocks in fuzz/clipboard_seeds, the data-packet reader from the tables in
 # fuzz/packet_seeds with the tokens of fuzz/packet.dict. New inputs go to
 # scratch corpora, so the seeds stay as committed; a crash leaves its input in
 # build/fuzz/fuzz/ and fails the run.
@@ -15,7 +16,8 @@ cmake --build --preset fuzz
 out=build/fuzz/fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-for entry in reader_fuzzer:fuzz/seeds text_fuzzer:fuzz/text_seeds packet_fuzzer:fuzz/packet_seeds:fuzz/packet.dict; do
+for entry in reader_fuzzer:fuzz/seeds text_fuzzer:fuzz/text_seeds clipboard_fuzzer:fuzz/clipboard_seeds \
+    packet_fuzzer:fuzz/packet_seeds:fuzz/packet.dict; do
   IFS=: read -r target seeds dict <<<"$entry"
   mkdir -p "$corpus/$target"
   echo "=== $target for $seconds s"

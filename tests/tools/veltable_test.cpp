@@ -1,5 +1,6 @@
 // Runs the veltable tool as a user would, on real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -33,9 +34,16 @@ class VelTable : public testing::Test {
   }
   static std::string Q(const std::string& S) { return "'" + S + "'"; }
 
-  // Runs veltable with Args; fills Out and Err and returns the exit status.
-  int Run(const std::string& Args) {
-    const std::string Cmd = Q(VELTABLE_PATH) + " " + Args + " >" + Q(Path("out")) + " 2>" + Q(Path("err"));
+  // Runs veltable with Args; fills Out and Err and returns the exit status
+  // (-1 when a signal ended it). Args starting with "--bounded " run under a
+  // time limit (exit status 124 when it is reached), so a hang fails the test.
+  int Run(std::string Args) {
+    std::string Prefix;
+    if (Args.rfind("--bounded ", 0) == 0) {
+      Prefix = "timeout 120 ";
+      Args = Args.substr(10);
+    }
+    const std::string Cmd = Prefix + Q(VELTABLE_PATH) + " " + Args + " >" + Q(Path("out")) + " 2>" + Q(Path("err"));
     const int Status = std::system(Cmd.c_str());
     Out = ReadFile(Path("out"));
     Err = ReadFile(Path("err"));
@@ -158,4 +166,122 @@ TEST_F(VelTable, UsageErrorsExitWithTwo) {
     EXPECT_EQ(Out, "");
     EXPECT_NE(Err.find("usage: veltable fromtsv IN.tsv OUT.xml"), std::string::npos) << Err;
   }
+}
+
+// ------------------------------------------------------------ hostile input
+
+namespace {
+
+std::string Packet(const std::string& Fields, const std::string& Rows) {
+  return "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + Fields +
+         "</FIELDS></METADATA><ROWDATA>" + Rows + "</ROWDATA></DATAPACKET>";
+}
+std::string Field(const std::string& Name) {
+  return "<FIELD attrname=\"" + Name + "\" fieldtype=\"string\" WIDTH=\"8\"/>";
+}
+
+}  // namespace
+
+TEST_F(VelTable, HostileTablesGiveAClearErrorOrTheirRowsQuickly) {
+  // Many fields and many columns: read and written in linear time.
+  std::string Fields, Header;
+  for (int I = 0; I < 50000; ++I) {
+    Fields += Field("F" + std::to_string(I));
+    Header += (I ? "\t" : "") + std::string("F") + std::to_string(I);
+  }
+  Write("fields.xml", Packet(Fields, "<ROW F7=\"seven\"/>"));
+  ASSERT_EQ(Run("--bounded totsv " + Q(Path("fields.xml"))), 0) << Err;
+  EXPECT_EQ(Out.substr(0, 9), "F0\tF1\tF2\t");
+  EXPECT_NE(Out.find("\t\t\tseven\t"), std::string::npos);
+  Write("columns.tsv", Header + "\n" + "a\tb\n");
+  ASSERT_EQ(Run("--bounded fromtsv " + Q(Path("columns.tsv")) + " " + Q(Path("columns.xml"))), 0) << Err;
+
+  // A few bytes of empty rows under many fields would ask for more memory
+  // than exists: refused before any row is made.
+  std::string Wide, Empty;
+  for (int I = 0; I < 4096; ++I) Wide += Field("W" + std::to_string(I));
+  for (int I = 0; I < 4100; ++I) Empty += "<ROW/>";
+  Write("wide.xml", Packet(Wide, Empty));
+  EXPECT_EQ(Run("--bounded totsv " + Q(Path("wide.xml"))), 1);
+  EXPECT_NE(Err.find("the table is too large to read: 4096 fields and 4100 rows make more than 16777216 cells"),
+            std::string::npos)
+      << Err;
+  EXPECT_EQ(Out, "");
+
+  struct Case {
+    const char* Name;
+    std::string Xml;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {"deep",
+       "<DATAPACKET>" +
+           [] {
+             std::string S;
+             for (int I = 0; I < 100000; ++I) S += "<a>";
+             for (int I = 0; I < 100000; ++I) S += "</a>";
+             return S;
+           }() +
+           "</DATAPACKET>",
+       "the data packet has no METADATA/FIELDS element"},
+      {"duplicate", Packet(Field("A") + Field("a"), ""), "the field name 'a' appears twice"},
+      {"utf16-odd", std::string("\xFF\xFE<\0D", 5), "it is not an XML data packet"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Write(std::string(C.Name) + ".xml", C.Xml);
+    EXPECT_EQ(Run("--bounded totsv " + Q(Path(std::string(C.Name) + ".xml"))), 1);
+    EXPECT_NE(Err.find(C.Message), std::string::npos) << Err;
+  }
+}
+
+TEST_F(VelTable, EveryTruncationAndDamageEndsInAnExitStatus) {
+  std::string Rows;
+  for (int I = 0; I < 20; ++I) Rows += "<ROW A=\"a" + std::to_string(I) + "\" B=\"b\"/>";
+  const std::string Good = Packet(Field("A") + Field("B"), Rows);
+  for (std::size_t N = 0; N < Good.size(); N += 7) {
+    Write("cut.xml", Good.substr(0, N));
+    const int Status = Run("--bounded totsv " + Q(Path("cut.xml")));
+    ASSERT_TRUE(Status == 0 || Status == 1) << "prefix of " << N << " bytes: " << Status;
+    if (Status == 1) {
+      EXPECT_EQ(Out, "") << N;
+      EXPECT_NE(Err.find("Cannot read"), std::string::npos) << Err;
+    }
+  }
+  std::uint32_t Seed = 777;
+  const auto Next = [&] { return Seed = Seed * 1103515245u + 12345u; };
+  for (int Round = 0; Round < 60; ++Round) {
+    std::string Bad = Good;
+    for (int K = 0; K < 3; ++K) Bad[Next() % Bad.size()] = char(Next() >> 8);
+    Write("bad.xml", Bad);
+    const int Status = Run("--bounded totsv " + Q(Path("bad.xml")));
+    ASSERT_TRUE(Status == 0 || Status == 1) << "round " << Round << ": " << Status;
+  }
+}
+
+TEST_F(VelTable, NothingIsLostWhenConversionOrWritingFails) {
+  Write("t.xml", "precious");
+  Write("bad.tsv", "A\tB\nx\t\"open\n");
+  EXPECT_EQ(Run("fromtsv " + Q(Path("bad.tsv")) + " " + Q(Path("t.xml"))), 1);
+  EXPECT_EQ(ReadFile(Path("t.xml")), "precious");
+  Write("ok.tsv", "A\tB\nx\ty\n");
+  EXPECT_EQ(Run("fromtsv " + Q(Path("ok.tsv")) + " " + Q(Path("nowhere/t.xml"))), 1);
+  EXPECT_NE(Err.find("No such file or directory"), std::string::npos) << Err;
+  // A pipe (as a device) is written to, never replaced by a file.
+  const std::string Fifo = Path("pipe");
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Cmd = "timeout 20 cat " + Q(Fifo) + " > " + Q(Path("received")) + " & " + Q(VELTABLE_PATH) +
+                          " fromtsv " + Q(Path("ok.tsv")) + " " + Q(Fifo) + "; wait";
+  ASSERT_EQ(std::system(Cmd.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(Fifo));
+  EXPECT_NE(ReadFile(Path("received")).find("<ROW A=\"x\" B=\"y\" />"), std::string::npos);
+  for (const auto& E : std::filesystem::directory_iterator(Dir))
+    EXPECT_EQ(E.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << E.path();
+  // Special files as input: a clear message each.
+  for (const char* Input : {"/dev/null", "/dev/zero"}) {
+    EXPECT_EQ(Run(std::string("--bounded totsv ") + Input), 1) << Input;
+    EXPECT_NE(Err.find("it is not an XML data packet"), std::string::npos) << Err;
+  }
+  EXPECT_EQ(Run("totsv " + Q(Dir)), 1);
+  EXPECT_NE(Err.find("Is a directory"), std::string::npos) << Err;
 }

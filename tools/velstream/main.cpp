@@ -3,8 +3,21 @@
 //   velstream totext FILE [OFFSET]     prints every image in FILE, from OFFSET on
 //   velstream tobinary IN.txt OUT.bin  writes the binary images of every object in IN.txt
 //
-// Exit status: 0 on success, 1 on unreadable or damaged input, 2 on a usage error.
+// Output is written only once the whole input has converted: a damaged image
+// prints nothing, and a file written by tobinary replaces the old one whole
+// (the bytes go to a new file beside it first), so a failure loses nothing.
+//
+// Exit status: 0 on success, 1 on unreadable or damaged input or a failed
+// write, 2 on a usage error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
 
 #include "velstudio/platform/rtl/objtext.h"
@@ -51,9 +64,9 @@ int ToText(const std::string& FileName, const std::string* OffsetText) {
     std::fprintf(stderr, "velstream: %s: no image at offset %lld\n", FileName.c_str(), static_cast<long long>(Offset));
     return 1;
   }
+  TStringStream Text;
   while (!OnlyZerosFrom(Input, Input.Position())) {
     const std::int64_t At = Input.Position();
-    TStringStream Text;
     try {
       ObjectBinaryToText(&Input, &Text);
     } catch (const Exception& E) {
@@ -61,10 +74,76 @@ int ToText(const std::string& FileName, const std::string* OffsetText) {
                    static_cast<long long>(At), E.ClassName(), E.Message().c_str());
       return 1;
     }
-    const std::string S = Text.DataString();
-    std::fwrite(S.data(), 1, S.size(), stdout);
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  const std::string S = Text.DataString();
+  std::fwrite(S.data(), 1, S.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "velstream: cannot write the text: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+/// A failed write of the output file.
+struct TWriteError {
+  std::string Message;
+};
+
+[[noreturn]] void FailWrite(const std::string& Name, int Error) {
+  throw TWriteError{"cannot write " + Name + ": " + std::strerror(Error)};
+}
+
+/// Writes all of Data to Fd; 0 or the error.
+int WriteAll(int Fd, const std::string& Data) {
+  for (std::size_t Done = 0; Done < Data.size();) {
+    const ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
+    if (N < 0 && errno != EINTR) return errno;
+    if (N > 0) Done += std::size_t(N);
+  }
+  return 0;
+}
+
+/// Writes Data to the file Name. A regular file (or a new one) is replaced
+/// whole: the bytes go to a new file beside it, which then takes its place
+/// with the old file's permissions, so a failure (a full disk) leaves the old
+/// file as it was. Anything else that exists (a device, a pipe) is written to
+/// directly. A symbolic link is written through.
+void WriteOutput(const std::string& Name, const std::string& Data) {
+  std::error_code Ec;
+  std::filesystem::path Target(Name);
+  if (std::filesystem::is_symlink(Target, Ec)) {
+    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(Target, Ec);
+    if (!Ec) Target = Resolved;
+  }
+  struct stat Old {};
+  const bool Exists = ::stat(Target.c_str(), &Old) == 0;
+  if (Exists && S_ISDIR(Old.st_mode)) FailWrite(Name, EISDIR);
+  if (Exists && !S_ISREG(Old.st_mode)) {
+    const int Fd = ::open(Target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (Fd < 0) FailWrite(Name, errno);
+    int Error = WriteAll(Fd, Data);
+    if (::close(Fd) != 0 && Error == 0) Error = errno;
+    if (Error != 0) FailWrite(Name, Error);
+    return;
+  }
+  if (Exists && ::access(Target.c_str(), W_OK) != 0) FailWrite(Name, errno);
+  std::string Temp;
+  int Fd = -1;
+  for (int Attempt = 0; Fd < 0 && Attempt < 100; ++Attempt) {
+    Temp = Target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+    Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (Fd < 0 && errno != EEXIST) FailWrite(Name, errno);
+  }
+  if (Fd < 0) FailWrite(Name, EEXIST);
+  int Error = WriteAll(Fd, Data);
+  if (Error == 0 && Exists && ::fchmod(Fd, Old.st_mode & 07777) != 0) Error = errno;
+  if (Error == 0 && ::fsync(Fd) != 0) Error = errno;
+  if (::close(Fd) != 0 && Error == 0) Error = errno;
+  if (Error == 0 && std::rename(Temp.c_str(), Target.c_str()) != 0) Error = errno;
+  if (Error != 0) {
+    ::unlink(Temp.c_str());
+    FailWrite(Name, Error);
+  }
 }
 
 int ToBinary(const std::string& InName, const std::string& OutName) {
@@ -84,7 +163,12 @@ int ToBinary(const std::string& InName, const std::string& OutName) {
     return 1;
   }
   // The output file is written only once the whole text has converted.
-  Output.SaveToFile(OutName);
+  try {
+    WriteOutput(OutName, std::string(reinterpret_cast<const char*>(Output.Memory()), std::size_t(Output.Size())));
+  } catch (const TWriteError& E) {
+    std::fprintf(stderr, "velstream: %s\n", E.Message.c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -101,6 +185,9 @@ int main(int argc, char** argv) {
     if (Command == "tobinary" && argc == 4) return ToBinary(argv[2], argv[3]);
   } catch (const Exception& E) {
     std::fprintf(stderr, "velstream: %s\n", E.Message().c_str());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "velstream: %s: out of memory\n", argc > 2 ? argv[2] : "");
     return 1;
   }
   return Usage();

@@ -15,6 +15,7 @@
 //
 // Sections: text checks; tab-separated text; commands; main.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -253,6 +254,9 @@ int main(int argc, char** argv) {
     return 1;
   } catch (const Exception& E) {
     std::fprintf(stderr, "veltable: %s\n", E.Message().c_str());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "veltable: %s: out of memory\n", argc > 2 ? argv[2] : "");
     return 1;
   }
   return Usage();

@@ -2,6 +2,7 @@
 
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/console/wyn_clipbrd_utils.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
 #include "velstudio/palette/palette_tool_bar.h"
@@ -112,10 +113,15 @@ void TVelDesignCenter::SetDesignPopupMenu(TPopupMenu* Value) {
   NotifyDesignPopupMenuChanged();
 }
 
+// The elements' events are application code, which may destroy the center
+// (or any element) while it relays: each relay stops once the center is gone,
+// and reads an element only after the calls before it returned.
+
 void TVelDesignCenter::NotifyDesignManagerChanged() {
   if (!FDesignManager) return;
+  TLifeWatch Watch{this};
   if (FObjInspector) FObjInspector->SetActiveComponent(FDesignManager->DesignStage());
-  RefreshAllExcept({deDesignManager});
+  if (Watch.Alive(this)) RefreshAllExcept({deDesignManager});
 }
 
 void TVelDesignCenter::NotifyObjInspectorChanged() {
@@ -185,41 +191,50 @@ TWinControl* TVelDesignCenter::GetDesignStage() const {
 // -------------------------------------------------------------------- relays
 
 void TVelDesignCenter::DesignerSelCompChanged() {
+  TLifeWatch Watch{this};
   if (FDesignManager) SetSelCompList(FDesignManager->SelectedComps());
   if (FObjInspector) FObjInspector->SetActiveComponents(FSelCompList.get());
+  if (!Watch.Alive(this)) return;
   if (FCompTreeView) FCompTreeView->SetSelectedComps(FSelCompList.get());
-  if (OnCompsChange) OnCompsChange(this);
+  if (Watch.Alive(this) && OnCompsChange) OnCompsChange(this);
 }
 
 void TVelDesignCenter::CompTreeSelCompChanged() {
+  TLifeWatch Watch{this};
   if (FCompTreeView) SetSelCompList(FCompTreeView->SelectedComps());
   if (FObjInspector) FObjInspector->SetActiveComponents(FSelCompList.get());
-  if (FDesignManager) FDesignManager->SetSelectedComps(FSelCompList.get());
+  if (Watch.Alive(this) && FDesignManager) FDesignManager->SetSelectedComps(FSelCompList.get());
 }
 
 void TVelDesignCenter::ConsoleCompListChanged() {
+  TLifeWatch Watch{this};
   if (FCompTreeView) FCompTreeView->SetSelectedComps(FSelCompList.get());
+  if (!Watch.Alive(this)) return;
   if (FObjInspector) FObjInspector->SetActiveComponents(FSelCompList.get());
-  if (FDesignManager) FDesignManager->SetSelectedComps(FSelCompList.get());
+  if (Watch.Alive(this) && FDesignManager) FDesignManager->SetSelectedComps(FSelCompList.get());
 }
 
 void TVelDesignCenter::DesignStageCompsModified(TComponent* Component, TOperation Operation) {
   if (!FCompTreeView || Operation != opInsert) return;
+  TLifeWatch Watch{this, Component};
   FCompTreeView->Refresh();
+  if (!Watch.Alive(this)) return;
   FSelCompList->Clear();
-  if (Component) FSelCompList->Add(Component);
-  FCompTreeView->SetSelectedComps(FSelCompList.get());
-  CompTreeSelCompChanged();
+  if (Watch.Alive(Component)) FSelCompList->Add(Component);
+  if (FCompTreeView) FCompTreeView->SetSelectedComps(FSelCompList.get());
+  if (Watch.Alive(this)) CompTreeSelCompChanged();
 }
 
 void TVelDesignCenter::DesignerSelCompMoved() {
+  TLifeWatch Watch{this};
   if (FObjInspector) FObjInspector->RefreshValues();
-  if (OnControlsMoved) OnControlsMoved(this);
+  if (Watch.Alive(this) && OnControlsMoved) OnControlsMoved(this);
 }
 
 void TVelDesignCenter::InspectorPropChanged() {
+  TLifeWatch Watch{this};
   if (FDesignManager) FDesignManager->RefreshSizers();
-  if (OnInspectorPropChange) OnInspectorPropChange(this);
+  if (Watch.Alive(this) && OnInspectorPropChange) OnInspectorPropChange(this);
 }
 
 void TVelDesignCenter::CompTreeNodeNameChanged() {
@@ -237,8 +252,11 @@ void TVelDesignCenter::PalleteSelCompDynCreated() {
 }
 
 void TVelDesignCenter::DynCompCreated(TComponent* Component) {
+  // The palette's change event may destroy the center or the component.
+  TLifeWatch Watch{this, Component};
   PalleteSelCompDynCreated();
-  if (AfterDynInsComponent) AfterDynInsComponent(this, Component);
+  if (Watch.Alive(this) && AfterDynInsComponent)
+    AfterDynInsComponent(this, Watch.Alive(Component) ? Component : nullptr);
 }
 
 // ----------------------------------------------------------------- commands
@@ -255,8 +273,9 @@ void TVelDesignCenter::DelSelCtrls() {
     delete C;
   }
   if (Stage && FSelCompList->Count() == 0) FSelCompList->Add(Stage);
+  TLifeWatch Watch{this};
   ConsoleCompListChanged();
-  RefreshAllExcept({deObjInspector});
+  if (Watch.Alive(this)) RefreshAllExcept({deObjInspector});
 }
 
 bool TVelDesignCenter::GuardsDesign(const TComponent* Component) const {
@@ -328,24 +347,38 @@ void TVelDesignCenter::DeselectUnsiblingControl(const TControl* Control, bool Al
 }
 
 void TVelDesignCenter::RefreshAllExcept(TDesignElements Except) {
+  TLifeWatch Watch{this};
   if (FDesignManager && !Except.Contains(deDesignManager)) FDesignManager->Refresh();
+  if (!Watch.Alive(this)) return;
   if (FCompTreeView && !Except.Contains(deCompTreeView)) FCompTreeView->Refresh();
+  if (!Watch.Alive(this)) return;
   if (FObjInspector && !Except.Contains(deObjInspector)) FObjInspector->Refresh();
 }
 
 void TVelDesignCenter::Refresh() {
-  if (FDesignManager) {
-    FDesignManager->SetSelectedComps(FSelCompList.get());
-    FDesignManager->Refresh();
-  }
-  if (FCompTreeView) {
-    FCompTreeView->SetSelectedComps(FSelCompList.get());
-    FCompTreeView->Refresh();
-  }
-  if (FObjInspector) {
-    FObjInspector->SetActiveComponents(FSelCompList.get());
-    FObjInspector->Refresh();
-  }
+  TLifeWatch Watch{this};
+  // Each call may end the center or the element it calls.
+  const auto Step = [&](auto Call) {
+    if (Watch.Alive(this)) Call();
+  };
+  Step([&] {
+    if (FDesignManager) FDesignManager->SetSelectedComps(FSelCompList.get());
+  });
+  Step([&] {
+    if (FDesignManager) FDesignManager->Refresh();
+  });
+  Step([&] {
+    if (FCompTreeView) FCompTreeView->SetSelectedComps(FSelCompList.get());
+  });
+  Step([&] {
+    if (FCompTreeView) FCompTreeView->Refresh();
+  });
+  Step([&] {
+    if (FObjInspector) FObjInspector->SetActiveComponents(FSelCompList.get());
+  });
+  Step([&] {
+    if (FObjInspector) FObjInspector->Refresh();
+  });
 }
 
 }  // namespace vel

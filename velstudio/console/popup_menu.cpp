@@ -8,6 +8,7 @@
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/library_instances_p.h"
 #include "velstudio/console/qrt_ctrl.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 
 namespace vel {
@@ -89,6 +90,8 @@ void TVelDesignCompPopupMenu::PopupBaseOnComp(TComponent* Component, int X, int 
 
 void TVelDesignCompPopupMenu::DoPopup(TObject* Sender) {
   if (FConsoleCenter) {
+    // The center's relays run application events, which may destroy this menu.
+    TLifeWatch Watch{this};
     TComponent* Clicked = PopupComponent();
     if (Clicked && IsVelDesignCtrl(Clicked)) {
       // A sizer or the tree view: the selection is what was clicked.
@@ -97,6 +100,7 @@ void TVelDesignCompPopupMenu::DoPopup(TObject* Sender) {
     } else {
       FConsoleCenter->DeselectControl();
     }
+    if (!Watch.Alive(this)) return;
   }
   InitMenuItems();
   TPopupMenu::DoPopup(Sender);

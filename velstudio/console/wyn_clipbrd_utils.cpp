@@ -3,8 +3,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <string_view>
+#include <string>
 
+#include "velstudio/console/component_block_p.h"
 #include "velstudio/platform/controls/controls.h"
 #include "velstudio/platform/rtl/filer.h"
 #include "velstudio/platform/rtl/objtext.h"
@@ -43,12 +44,6 @@ void WriteEntry(TComponent* Component, bool IncludeChildren, TMemoryStream& Bloc
   if (!IncludeChildren) return;
   if (auto* Container = dynamic_cast<TWinControl*>(Component))
     for (int I = 0; I < Container->ControlCount(); ++I) WriteEntry(Container->Controls(I), true, Block, Text, TextOk);
-}
-
-/// The offset of the next entry's signature at or after From, or -1.
-std::int64_t NextSignature(std::string_view Block, std::int64_t From) {
-  const std::size_t At = Block.find(std::string_view(FilerSignature, sizeof FilerSignature), std::size_t(From));
-  return At == std::string_view::npos ? -1 : std::int64_t(At);
 }
 
 /// The component a reference outside a pasted image names: "Name" among the
@@ -133,57 +128,53 @@ TComponent* TWynClipboard::GetComponents(TComponent* Owner, TComponent* Parent, 
   // Open for the whole paste, the insert notifications included, so that
   // nobody changes the clipboard meanwhile.
   TOpening Opening(this);
-  TMemoryStream Stream;
+  std::string Block;
   {
     HANDLE Mem = GetAsHandle(CF_VELCOMPONENTS);
     const void* Data = Mem ? GlobalLock(Mem) : nullptr;
     if (!Data) return nullptr;
-    Stream.WriteBuffer(Data, std::int64_t(GlobalSize(Mem)));
+    Block.assign(static_cast<const char*>(Data), GlobalSize(Mem));
     GlobalUnlock(Mem);
   }
-  const std::string_view Block(reinterpret_cast<const char*>(Stream.Memory()), std::size_t(Stream.Size()));
   auto* WinParent = dynamic_cast<TWinControl*>(Parent);
   // The last component pasted; it leaves the list by itself should it be destroyed meanwhile.
   TComponentList Last(false);
-  // Each entry starts with a signature; after a damaged entry the search for
-  // the next one resumes one byte after the damaged entry's start, and the
-  // bytes after the last entry (padding) hold none.
-  for (std::int64_t At = NextSignature(Block, 0); At >= 0;) {
-    Stream.SetPosition(At);
-    TComponent* Component = nullptr;
-    try {
-      TReader Reader(&Stream, 4096);
-      Reader.SetParent(Parent);
-      Reader.SetIgnoreEvents(true);
-      Reader.OnUnresolvedReference = [Owner](const std::string& Ref) { return FindPastedReference(Ref, Owner); };
-      Component = Reader.ReadRootComponent(nullptr);
-      Reader.FlushBuffer();
-    } catch (const std::exception&) {
-      At = NextSignature(Block, At + 1);
-      continue;
-    }
-    At = NextSignature(Block, Stream.Position());
-    try {
-      if (auto* Control = dynamic_cast<TControl*>(Component); Control && WinParent) {
-        PlaceControl(Control, WinParent, TopStep, LeftStep);
-        // On top of what it was pasted among: its stored tab order (the
-        // order of the windowed children) would put it beneath later siblings.
-        if (Control->Parent() == WinParent) Control->BringToFront();
-      }
-      if (Owner) {
-        Owner->InsertComponent(Component);
-        // Nobody named it on insertion (no design manager watches Owner): the
-        // owner must not hold two components of one name.
-        if (!Component->Name().empty() && CompNameExists(Component, Owner, false))
-          Component->SetName(GetCompUniqueID(Component->ClassType(), Owner));
-      }
-    } catch (const std::exception&) {
-      delete Component;
-      continue;
-    }
-    Last.Clear();
-    Last.Add(Component);
-  }
+  // An insertion runs the owner's notifications, whose handlers may destroy
+  // the owner or the parent: the paste ends there.
+  TComponentList Users(false);
+  if (Owner) Users.Add(Owner);
+  if (Parent) Users.Add(Parent);
+  const int UserCount = Users.Count();
+  vel::detail::ReadComponentBlock(
+      Block, Parent, [Owner](const std::string& Ref) { return FindPastedReference(Ref, Owner); },
+      [&](TComponent* Component) {
+        if (auto* Control = dynamic_cast<TControl*>(Component); Control && WinParent) {
+          PlaceControl(Control, WinParent, TopStep, LeftStep);
+          // On top of what it was pasted among: its stored tab order (the
+          // order of the windowed children) would put it beneath later siblings.
+          if (Control->Parent() == WinParent) Control->BringToFront();
+        }
+        if (Owner) {
+          TComponentList Current(false);  // the insertion's handlers may destroy it too
+          Current.Add(Component);
+          Owner->InsertComponent(Component);
+          if (Users.Count() < UserCount) {
+            if (Current.Count() > 0) {
+              Last.Clear();
+              Last.Add(Component);
+            }
+            return false;
+          }
+          if (Current.Count() == 0) return true;
+          // Nobody named it on insertion (no design manager watches Owner): the
+          // owner must not hold two components of one name.
+          if (!Component->Name().empty() && CompNameExists(Component, Owner, false))
+            Component->SetName(GetCompUniqueID(Component->ClassType(), Owner));
+        }
+        Last.Clear();
+        Last.Add(Component);
+        return Users.Count() == UserCount;
+      });
   Opening.Close();
   return Last.Count() > 0 ? Last.Items(0) : nullptr;
 }

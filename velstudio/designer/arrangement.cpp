@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "velstudio/console/design_center.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
 #include "velstudio/palette/comp_tree_view.h"
@@ -25,11 +26,29 @@ std::vector<TControl*> ControlsOf(const TComponentList* List) {
   return Controls;
 }
 
+// The controls of a command, watched while it moves them: a moved control
+// reports its move (the stage's at once, with the center's events), and an
+// event may destroy the manager or any control.
+class TCommandControls {
+ public:
+  TCommandControls(TComponent* Manager, const TComponentList* List) : FControls(ControlsOf(List)) {
+    FWatch.Add(Manager);
+    for (TControl* C : FControls) FWatch.Add(C);
+  }
+  const std::vector<TControl*>& All() const { return FControls; }
+  bool Alive(const TComponent* C) const { return FWatch.Alive(C); }
+
+ private:
+  std::vector<TControl*> FControls;
+  TLifeWatch FWatch;
+};
+
 // Places the controls at equal distances of their leading edges across the
 // range [From, To]: the k-th from the start goes to From + Round(k * step).
-// Equal edges keep their list order. Get/Set read and write the edge (Left or Top).
-template <class TGet, class TSet>
-void SpaceEqual(std::vector<TControl*> Work, int From, int To, TGet Get, TSet Set) {
+// Equal edges keep their list order. Get/Set read and write the edge (Left or
+// Top); Go tells whether to go on with a control (it and the command live).
+template <class TGet, class TSet, class TGo>
+void SpaceEqual(std::vector<TControl*> Work, int From, int To, TGet Get, TSet Set, TGo Go) {
   const int N = int(Work.size());
   // One control has no distance to share: it stays where it is.
   if (N < 2) return;
@@ -38,13 +57,16 @@ void SpaceEqual(std::vector<TControl*> Work, int From, int To, TGet Get, TSet Se
   Order.reserve(Work.size());
   for (TControl* C : Work) Order.emplace_back(Get(C), C);
   std::stable_sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-  for (int K = 0; K < N; ++K) Set(Order[std::size_t(K)].second, int(Round(K * Step)) + From);
+  for (int K = 0; K < N; ++K)
+    if (Go(Order[std::size_t(K)].second)) Set(Order[std::size_t(K)].second, int(Round(K * Step)) + From);
 }
 
 }  // namespace
 
 void TVelDesignManager::BringSelCtrlsToFront() {
-  for (int I = 0; I < FSizerList->Count(); ++I) {
+  // Each tree refresh runs application events, which may end the manager.
+  TLifeWatch Watch{this};
+  for (int I = 0; Watch.Alive(this) && I < FSizerList->Count(); ++I) {
     TVelSizer* S = FSizerList->GetSizers(I);
     if (!S) continue;
     S->BringCtrlToFront();
@@ -53,7 +75,8 @@ void TVelDesignManager::BringSelCtrlsToFront() {
 }
 
 void TVelDesignManager::SendSelCtrlsToBack() {
-  for (int I = 0; I < FSizerList->Count(); ++I) {
+  TLifeWatch Watch{this};
+  for (int I = 0; Watch.Alive(this) && I < FSizerList->Count(); ++I) {
     TVelSizer* S = FSizerList->GetSizers(I);
     if (!S) continue;
     S->SendCtrlToBack();
@@ -66,13 +89,17 @@ void TVelDesignManager::FlipChildren(TFlipChildrenMode Mode) {
     if (FDesignStage) FDesignStage->FlipChildren(true);
     return;
   }
-  for (TControl* C : ControlsOf(FSelectedComps.get()))
-    if (auto* W = dynamic_cast<TWinControl*>(C)) W->FlipChildren(true);
+  const TCommandControls Controls(this, FSelectedComps.get());
+  for (TControl* C : Controls.All()) {
+    if (!Controls.Alive(this)) return;
+    if (auto* W = dynamic_cast<TWinControl*>(C); W && Controls.Alive(W)) W->FlipChildren(true);
+  }
 }
 
 void TVelDesignManager::SetSelCtrlDesignAligment(TVelDesignAlignmentStyle HorizontalAlignment,
                                                  TVelDesignAlignmentStyle VerticalAlignment) {
-  const std::vector<TControl*> Controls = ControlsOf(FSelectedComps.get());
+  const TCommandControls Watched(this, FSelectedComps.get());
+  const std::vector<TControl*>& Controls = Watched.All();
   TRect U{-1, -1, -1, -1};
   TRect R{};
   for (std::size_t I = 0; I < Controls.size(); ++I) {
@@ -106,13 +133,19 @@ void TVelDesignManager::SetSelCtrlDesignAligment(TVelDesignAlignmentStyle Horizo
     }
   };
   for (TControl* C : Controls) {
+    if (!Watched.Alive(this)) return;
+    if (!Watched.Alive(C)) continue;
     const TWinControl* P = C->Parent();
     // A control without a parent has no window to be centred in.
     C->SetLeft(Place(HorizontalAlignment, U.Left, U.Right, C->Width(), P ? P->Width() : -1, C->Left()));
-    C->SetTop(Place(VerticalAlignment, U.Top, U.Bottom, C->Height(), P ? P->Height() : -1, C->Top()));
+    if (Watched.Alive(C))
+      C->SetTop(Place(VerticalAlignment, U.Top, U.Bottom, C->Height(), P ? P->Height() : -1, C->Top()));
   }
+  if (!Watched.Alive(this)) return;
   if (HorizontalAlignment == asSpaceEqual) HorzSpaceEqual(R);
+  if (!Watched.Alive(this)) return;
   if (VerticalAlignment == asSpaceEqual) VertSpaceEqual(R);
+  if (!Watched.Alive(this)) return;
   RefreshSizers();
   if (FConsoleCenter) FConsoleCenter->DesignerSelCompMoved();
 }
@@ -121,23 +154,26 @@ void TVelDesignManager::HorzSpaceEqual(const TRect& Range) {
   TComponentList Work(false);
   for (int I = 0; I < FSelectedComps->Count(); ++I) Work.Add(FSelectedComps->Items(I));
   RemoveComponentFromCompList(&Work);
+  const TCommandControls Watched(this, &Work);
   SpaceEqual(
-      ControlsOf(&Work), Range.Left, Range.Right, [](TControl* C) { return C->Left(); },
-      [](TControl* C, int V) { C->SetLeft(V); });
+      Watched.All(), Range.Left, Range.Right, [](TControl* C) { return C->Left(); },
+      [](TControl* C, int V) { C->SetLeft(V); }, [&](TControl* C) { return Watched.Alive(this) && Watched.Alive(C); });
 }
 
 void TVelDesignManager::VertSpaceEqual(const TRect& Range) {
   TComponentList Work(false);
   for (int I = 0; I < FSelectedComps->Count(); ++I) Work.Add(FSelectedComps->Items(I));
   RemoveComponentFromCompList(&Work);
+  const TCommandControls Watched(this, &Work);
   SpaceEqual(
-      ControlsOf(&Work), Range.Top, Range.Bottom, [](TControl* C) { return C->Top(); },
-      [](TControl* C, int V) { C->SetTop(V); });
+      Watched.All(), Range.Top, Range.Bottom, [](TControl* C) { return C->Top(); },
+      [](TControl* C, int V) { C->SetTop(V); }, [&](TControl* C) { return Watched.Alive(this) && Watched.Alive(C); });
 }
 
 void TVelDesignManager::SetSelCtrlDesignSize(TVelDesignSizeStyle WidthStyle, TVelDesignSizeStyle HeightStyle,
                                              int WidthSize, int HeightSize) {
-  const std::vector<TControl*> Controls = ControlsOf(FSelectedComps.get());
+  const TCommandControls Watched(this, FSelectedComps.get());
+  const std::vector<TControl*>& Controls = Watched.All();
   auto Measure = [&Controls](TVelDesignSizeStyle Style, int Custom, int (TControl::*Get)() const) {
     int Value = -1;
     if (Style == ssToSmallest) {
@@ -153,8 +189,9 @@ void TVelDesignManager::SetSelCtrlDesignSize(TVelDesignSizeStyle WidthStyle, TVe
   const int W = Measure(WidthStyle, WidthSize, &TControl::Width);
   const int H = Measure(HeightStyle, HeightSize, &TControl::Height);
   for (TControl* C : Controls) {
-    if (WidthStyle != ssNoChange && W >= 0) C->SetWidth(W);
-    if (HeightStyle != ssNoChange && H >= 0) C->SetHeight(H);
+    if (!Watched.Alive(this)) return;
+    if (WidthStyle != ssNoChange && W >= 0 && Watched.Alive(C)) C->SetWidth(W);
+    if (HeightStyle != ssNoChange && H >= 0 && Watched.Alive(C)) C->SetHeight(H);
   }
 }
 
@@ -163,16 +200,27 @@ void TVelDesignManager::ScaleControls(int ScaleFactor, TVelDesignScaleStyle Scal
     if (FDesignStage) FDesignStage->ScaleBy(ScaleFactor, 100);
     return;
   }
-  for (TControl* C : ControlsOf(FSelectedComps.get()))
-    if (auto* W = dynamic_cast<TWinControl*>(C)) W->ScaleBy(ScaleFactor, 100);
+  const TCommandControls Controls(this, FSelectedComps.get());
+  for (TControl* C : Controls.All()) {
+    if (!Controls.Alive(this)) return;
+    if (auto* W = dynamic_cast<TWinControl*>(C); W && Controls.Alive(W)) W->ScaleBy(ScaleFactor, 100);
+  }
 }
 
 void TVelDesignManager::SelectAllControls() {
   if (!FIsDesigning) return;
-  for (TComponent* C : StageComponents()) {
+  // A new sizer takes the focus, and the focus events may end the manager or
+  // any control.
+  const std::vector<TComponent*> Comps = StageComponents();
+  TLifeWatch Watch{this};
+  for (TComponent* C : Comps) Watch.Add(C);
+  for (TComponent* C : Comps) {
+    if (!Watch.Alive(this)) return;
+    if (!Watch.Alive(C)) continue;
     auto* Control = dynamic_cast<TControl*>(C);
-    if (Control && !IsVelDesignCtrl(C)) SelectControl(Control, TPoint{0, 0}, csmAdd, false, true);
+    if (Control && !IsVelDesignCtrl(Control)) SelectControl(Control, TPoint{0, 0}, csmAdd, false, true);
   }
+  if (!Watch.Alive(this)) return;
   if (FConsoleCenter) {
     FillSelectedComps();
     FConsoleCenter->DesignerSelCompChanged();

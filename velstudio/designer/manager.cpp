@@ -5,6 +5,7 @@
 
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/proxy.h"
 #include "velstudio/designer/sizer.h"
 #include "velstudio/designer/stage.h"
@@ -44,12 +45,16 @@ TVelDesignManager::TVelDesignManager(TComponent* AOwner) : TComponent(AOwner) {
   FStageSizer->SetControl(nullptr);
   FSelectedComps = std::make_unique<TComponentList>(false);
   FPendingInserts = std::make_unique<TComponentList>(false);
+  FAwaitingWindow = std::make_unique<TComponentList>(false);
   FDirty = false;
   if (auto* Stage = dynamic_cast<TWinControl*>(AOwner)) FDesignStage = Stage;
 }
 
 TVelDesignManager::~TVelDesignManager() {
-  SetIsDesigning(false);
+  // Everything is released, also what was hooked or selected from outside
+  // while designing was off.
+  FIsDesigning = false;
+  DoneDesigning();
   FProxyList.reset();
   FStageProxy.reset();
   FSizerList.reset();
@@ -73,7 +78,7 @@ void TVelDesignManager::SetIsDesigning(bool Value) {
   if (Value == FIsDesigning) return;
   FIsDesigning = Value;
   if (Value)
-    InitDesigning();
+    InitDesignedOrIdle();
   else
     DoneDesigning();
 }
@@ -84,14 +89,35 @@ void TVelDesignManager::SetDesignStage(TWinControl* Value) {
   TWinControl* Old = FDesignStage;
   FDesignStage = Value;
   WatchReference(Old, Value);
-  InitDesigning();
+  InitDesignedOrIdle();
+}
+
+void TVelDesignManager::InitDesignedOrIdle() {
+  // A stage that cannot be designed (it cannot have a window) leaves the
+  // manager idle, with nothing installed, and its error goes to the caller.
+  try {
+    InitDesigning();
+  } catch (...) {
+    FIsDesigning = false;
+    DoneDesigning();
+    throw;
+  }
 }
 
 void TVelDesignManager::InitDesigning() {
   if (!FDesignStage || !FIsDesigning) return;
+  // The stage's window first: a stage that cannot have one (no parent
+  // window) raises the platform's error before anything is installed.
+  FDesignStage->Handle();
   FDesignStage->SetDoubleBuffered(true);
   InstallAllSizers();
+  // The stage is reported as the selection, and the report runs application
+  // events: one may destroy the manager, stop designing or change the stage
+  // (which installed everything itself).
+  TWinControl* Stage = FDesignStage;
+  TLifeWatch Watch{this};
   InstallStageSizer();
+  if (!Watch.Alive(this) || !FIsDesigning || FDesignStage != Stage) return;
   InstallStageProxy();
   InstallAllProxies();
 }
@@ -101,6 +127,12 @@ void TVelDesignManager::DoneDesigning() {
   ReleaseStageSizer();
   ReleaseAllProxies();
   ReleaseStageProxy();
+  // Nothing is left to edit, and what was announced or waited for belongs
+  // to the session that ends: a later one takes its components in itself.
+  FEmbedEditing = false;
+  FEmbedEditSizer = nullptr;
+  FPendingInserts->Clear();
+  FAwaitingWindow->Clear();
 }
 
 void TVelDesignManager::SetEnabled(bool Value) {
@@ -108,6 +140,8 @@ void TVelDesignManager::SetEnabled(bool Value) {
   FEnabled = Value;
   FSizerList->SetAllEnabled(Value);
   FProxyList->SetAllEnabled(Value);
+  // An area drag under way could not end once the stage stops intercepting.
+  if (!Value) FStageProxy->CancelRubberBand();
   FStageProxy->SetEnbaled(Value);
   if (FStageSizer) FStageSizer->SetEnabled(Value);
 }
@@ -154,12 +188,14 @@ void TVelDesignManager::InstallAllProxies() {
   if (!FDesignStage) return;
   // Snapshot: hooking a control may create its window, which must not
   // disturb the walk over the stage's components.
-  std::vector<TComponent*> Comps;
-  for (int I = 0; I < FDesignStage->ComponentCount(); ++I) Comps.push_back(FDesignStage->Components(I));
+  const std::vector<TComponent*> Comps = StageComponents();
+  TLifeWatch Watch;
+  for (TComponent* C : Comps) Watch.Add(C);
   for (TComponent* C : Comps) {
-    auto* W = dynamic_cast<TWinControl*>(C);
+    auto* W = Watch.Alive(C) ? dynamic_cast<TWinControl*>(C) : nullptr;
     if (W && !dynamic_cast<TVelSizer*>(W) && !dynamic_cast<TVelRubberBand*>(W)) AddProxiedControl(W);
   }
+  if (FDesignStage) FHookStamp = FDesignStage->LayoutStamp();
 }
 
 void TVelDesignManager::ReleaseAllProxies() { FProxyList->ClearProxies(); }
@@ -176,15 +212,37 @@ void TVelDesignManager::InstallStageProxy() {
 void TVelDesignManager::ReleaseStageProxy() { FStageProxy->SetControl(nullptr); }
 
 void TVelDesignManager::InstallStageSizer() {
+  TLifeWatch Watch{this};
   SelectControl(FDesignStage, TPoint{-1, -1}, csmSelect, true, true);
-  if (FStageSizer) FStageSizer->SetPopupMenu(FDesignPopupMenu);
+  if (Watch.Alive(this) && FStageSizer) FStageSizer->SetPopupMenu(FDesignPopupMenu);
 }
 
 void TVelDesignManager::ReleaseStageSizer() {
   if (FStageSizer) FStageSizer->SetControl(nullptr);
 }
 
+namespace {
+
+// True when Control has a window or one can be made: its parent chain reaches
+// a window, or ends at a form (a top-level window).
+bool CanHaveWindow(const TWinControl* Control) {
+  for (const TWinControl* C = Control; C; C = C->Parent()) {
+    if (C->HandleAllocated()) return true;
+    if (!C->Parent()) return dynamic_cast<const TCustomForm*>(C) != nullptr;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TVelDesignManager::AddProxiedControl(TWinControl* Control) {
+  if (!Control || FProxyList->GetControlIndex(Control) >= 0) return;
+  if (!CanHaveWindow(Control)) {
+    // Binding would need a window that cannot exist yet.
+    if (FAwaitingWindow->IndexOf(Control) < 0) FAwaitingWindow->Add(Control);
+    return;
+  }
+  FAwaitingWindow->Remove(Control);
   const int Index = FProxyList->AddControl(Control, true);
   if (Index < 0) return;
   TVelDesignWndProcProxy* Proxy = FProxyList->GetProxies(Index);
@@ -192,16 +250,47 @@ void TVelDesignManager::AddProxiedControl(TWinControl* Control) {
   Proxy->SetDesignManager(this);
 }
 
+void TVelDesignManager::HookWaitingControls() {
+  if (!FIsDesigning || !FDesignStage) return;
+  // Windows come and go only with a change of parent, which changes the stamp.
+  const std::uint64_t Stamp = FDesignStage->LayoutStamp();
+  if (Stamp == FHookStamp) return;
+  FHookStamp = Stamp;
+  for (int I = FAwaitingWindow->Count() - 1; I >= 0; --I) {
+    auto* W = static_cast<TWinControl*>(FAwaitingWindow->Items(I));
+    if (!CanHaveWindow(W)) continue;
+    FAwaitingWindow->Delete(I);
+    if (ComponentBelongToStage(W)) AddProxiedControl(W);
+  }
+  // A control taken off its parent lost its window; back on one, it has a
+  // new window, which its proxy hooks.
+  for (int I = 0; I < FProxyList->Count(); ++I) {
+    TVelDesignWndProcProxy* P = FProxyList->GetProxies(I);
+    TWinControl* C = P ? P->Control() : nullptr;
+    if (C && C->HandleAllocated() && C->Handle() != P->HookedWnd()) P->Rebind();
+  }
+}
+
 void TVelDesignManager::SetDesignProxies(const TList* List) {
-  FProxyList->Clear();
+  if (List == FProxyList.get()) return;
+  TComponentList Controls(false);
   if (List)
-    for (int I = 0; I < List->Count(); ++I) FProxyList->Add(List->Get(I));
+    for (int I = 0; I < List->Count(); ++I)
+      if (auto* P = static_cast<TVelDesignWndProcProxy*>(List->Get(I)); P && P->Control()) Controls.Add(P->Control());
+  ReleaseAllProxies();
+  if (!FIsDesigning) return;
+  for (int I = 0; I < Controls.Count(); ++I) AddProxiedControl(static_cast<TWinControl*>(Controls.Items(I)));
 }
 
 void TVelDesignManager::SetSizers(const TList* List) {
-  FSizerList->Clear();
+  if (List == FSizerList.get()) return;
+  TComponentList Controls(false);
   if (List)
-    for (int I = 0; I < List->Count(); ++I) FSizerList->Add(List->Get(I));
+    for (int I = 0; I < List->Count(); ++I)
+      if (auto* S = static_cast<TVelSizer*>(List->Get(I)); S && S->Control()) Controls.Add(S->Control());
+  ReleaseAllSizers();
+  if (!FIsDesigning) return;
+  for (int I = 0; I < Controls.Count(); ++I) AddSizerFor(static_cast<TControl*>(Controls.Items(I)));
 }
 
 void TVelDesignManager::SetStageProxy(TVelDesignStageProxy* Value) {
@@ -235,7 +324,14 @@ void TVelDesignManager::Notification(TComponent* AComponent, TOperation Operatio
   const bool Constructing = Operation == opInsert && AComponent && AComponent->ClassType() == TComponent::StaticClass();
   if (AComponent && AComponent != FStageSizer && AComponent->Owner() == this &&
       (Constructing || AComponent->InheritsFrom(TVelSizer::StaticClass()))) {
-    if (Operation == opRemove) RemoveFreeNotification(AComponent);
+    if (Operation == opRemove) {
+      RemoveFreeNotification(AComponent);
+      // In-place editing ends with the sizer it began on, however it goes.
+      if (AComponent == FEmbedEditSizer) {
+        FEmbedEditSizer = nullptr;
+        FEmbedEditing = false;
+      }
+    }
     return;
   }
   TComponent::Notification(AComponent, Operation);
@@ -262,12 +358,15 @@ void TVelDesignManager::Notification(TComponent* AComponent, TOperation Operatio
     // in once its construction has completed.
     if (AComponent->ClassType() == TComponent::StaticClass()) {
       if (FPendingInserts->IndexOf(AComponent) < 0) FPendingInserts->Add(AComponent);
-      PostMessage(FDesignStage->Handle(), ConstructedMsg(), 0, 0);
+      // Never raise from inside a constructor: a stage that lost its window
+      // takes the component in with the next announcement it can receive.
+      if (FDesignStage->HandleAllocated()) PostMessage(FDesignStage->Handle(), ConstructedMsg(), 0, 0);
       return;
     }
     ComponentInserted(AComponent);
   } else {
     FPendingInserts->Remove(AComponent);
+    FAwaitingWindow->Remove(AComponent);
     FDirty = true;
     if (FConsoleCenter) FConsoleCenter->DesignStageCompsModified(AComponent, opRemove);
     if (AComponent->InheritsFrom(TControl::StaticClass())) FSizerList->DelControl(AComponent);
@@ -285,7 +384,9 @@ void TVelDesignManager::ComponentInserted(TComponent* AComponent) {
 }
 
 void TVelDesignManager::TakeInConstructedComponents() {
-  while (FPendingInserts->Count() > 0) {
+  // Each report may run application events, which may end anything.
+  TLifeWatch Watch{this};
+  while (Watch.Alive(this) && FPendingInserts->Count() > 0) {
     TComponent* C = FPendingInserts->Items(0);
     FPendingInserts->Delete(0);
     if (FIsDesigning && ComponentBelongToStage(C) && !C->ComponentState().Contains(csDestroying)) ComponentInserted(C);
@@ -296,12 +397,9 @@ void TVelDesignManager::TakeInConstructedComponents() {
 
 void TVelDesignManager::SelectControl(TControl* Control, TPoint Pos, TControlSelectMode Mode, bool Notify,
                                       bool StartDrag) {
-  if (!FIsDesigning || !FEnabled) return;
+  // Without a stage nothing is designed (a stage change to none released everything).
+  if (!FIsDesigning || !FEnabled || !FDesignStage) return;
   const bool IsStage = Control && Control == FDesignStage;
-  auto AddSizerFor = [this](TControl* C) {
-    const int Index = FSizerList->AddControl(C, this, true);
-    if (Index >= 0) FSizerList->GetSizers(Index)->SetPopupMenu(FDesignPopupMenu);
-  };
   auto BindStage = [this] {
     if (FStageSizer) FStageSizer->SetControl(FDesignStage);
   };
@@ -339,11 +437,17 @@ void TVelDesignManager::SelectControl(TControl* Control, TPoint Pos, TControlSel
       BindStage();
       break;
   }
+  const bool DragStart = Mode == csmSelect && Control && !IsStage && Pos.X > 0 && Pos.Y > 0 && StartDrag;
+  if (!DragStart && !(Notify && FConsoleCenter)) return;
+  // The report and the queued messages run application events, which may
+  // destroy the control or the manager.
+  TLifeWatch Watch{this, Control};
   if (Notify && FConsoleCenter) {
     FillSelectedComps();
     FConsoleCenter->DesignerSelCompChanged();
+    if (!Watch.Alive(this) || !Watch.Alive(Control)) return;
   }
-  if (Mode == csmSelect && Control && !IsStage && Pos.X > 0 && Pos.Y > 0 && StartDrag) {
+  if (DragStart) {
     const TControl* Frame = dynamic_cast<TWinControl*>(Control) ? Control : Control->Parent();
     if (!Frame) return;
     const TPoint ScreenPos = Frame->ClientToScreen(Pos);
@@ -351,6 +455,7 @@ void TVelDesignManager::SelectControl(TControl* Control, TPoint Pos, TControlSel
     // first; they may change the selection.
     const bool ButtonWasDown = GetKeyState(VK_LBUTTON) & 0x8000;
     Application()->ProcessMessages();
+    if (!Watch.Alive(this) || !Watch.Alive(Control) || !FIsDesigning) return;
     // A quick click may have ended meanwhile: no drag follows its release.
     if (ButtonWasDown && !(GetKeyState(VK_LBUTTON) & 0x8000)) return;
     const int Index = FSizerList->GetControlIndex(Control);
@@ -358,14 +463,31 @@ void TVelDesignManager::SelectControl(TControl* Control, TPoint Pos, TControlSel
   }
 }
 
+void TVelDesignManager::AddSizerFor(TControl* C) {
+  if (!C) return;
+  if (C == FDesignStage) {
+    if (FStageSizer) FStageSizer->SetControl(FDesignStage);
+    return;
+  }
+  const int Index = FSizerList->AddControl(C, this, true);
+  if (Index >= 0) FSizerList->GetSizers(Index)->SetPopupMenu(FDesignPopupMenu);
+}
+
 void TVelDesignManager::SelectControlInRect(TRect Rect, TControlSelectMode Mode) {
   if (!FIsDesigning || !FDesignStage) return;
   if (Rect.Left >= Rect.Right || Rect.Top >= Rect.Bottom) return;
-  for (TComponent* C : StageComponents()) {
-    auto* Control = dynamic_cast<TControl*>(C);
-    if (Control && !IsVelDesignCtrl(C) && ControlInRect(Control, Rect))
+  // A new sizer takes the focus, and the control that loses it may run an
+  // event: the walk holds only live components.
+  const std::vector<TComponent*> Comps = StageComponents();
+  TLifeWatch Watch{this};
+  for (TComponent* C : Comps) Watch.Add(C);
+  for (TComponent* C : Comps) {
+    if (!Watch.Alive(this)) return;
+    auto* Control = Watch.Alive(C) ? dynamic_cast<TControl*>(C) : nullptr;
+    if (Control && !IsVelDesignCtrl(Control) && ControlInRect(Control, Rect))
       SelectControl(Control, TPoint{0, 0}, Mode, false, true);
   }
+  if (!Watch.Alive(this)) return;
   if (FConsoleCenter) {
     FillSelectedComps();
     FConsoleCenter->DesignerSelCompChanged();
@@ -467,18 +589,21 @@ TVelSizer* TVelDesignManager::GetSelectSizer() const {
 
 void TVelDesignManager::SizersMoved() {
   FDirty = true;
+  TLifeWatch Watch{this};
   if (OnControlsMoved) OnControlsMoved(this);
-  if (FConsoleCenter) FConsoleCenter->DesignerSelCompMoved();
+  if (Watch.Alive(this) && FConsoleCenter) FConsoleCenter->DesignerSelCompMoved();
 }
 
 void TVelDesignManager::SizersModified() {
   FDirty = true;
   FillSelectedComps();
+  TLifeWatch Watch{this};
   if (OnCompsChange) OnCompsChange(this);
-  if (FConsoleCenter) {
-    FConsoleCenter->DesignerSelCompChanged();
-    FConsoleCenter->SetDirty(true);
-  }
+  if (!Watch.Alive(this) || !FConsoleCenter) return;
+  TVelDesignCenter* Center = FConsoleCenter;
+  TLifeWatch CenterWatch{Center};
+  Center->DesignerSelCompChanged();
+  if (CenterWatch.Alive(Center)) Center->SetDirty(true);
 }
 
 void TVelDesignManager::CtrlMoved(TControl* Control) {
@@ -511,6 +636,10 @@ void TVelDesignManager::RepaintSizers() { FSizerList->RepaintSizers(); }
 
 void TVelDesignManager::EnvokeStageMouseMove(TControl* Control, TShiftState Shift, TPoint Pos) {
   if (!FDesignStage || !Control) return;
+  // The mouse is over the designed area: a control that got its window
+  // meanwhile is hooked before it can take a click of its own. (Not for a
+  // sizer's moves: a dragged sizer changes the stage's layout at every step.)
+  if (!dynamic_cast<TVelSizer*>(Control)) HookWaitingControls();
   const TPoint P = FDesignStage->ScreenToClient(Control->ClientToScreen(Pos));
   if (OnStageMouseMove) OnStageMouseMove(Control, Shift, P.X, P.Y);
 }
@@ -526,8 +655,12 @@ TComponentClass TVelDesignManager::GetDynInsCompClass() const {
 }
 
 void TVelDesignManager::DynInsCompDone(TComponent* Component) {
+  // The event may destroy the component, the manager or the center; the
+  // palette is still disarmed, and a destroyed component is reported as none.
+  TVelDesignCenter* Center = FConsoleCenter;
+  TLifeWatch Watch{this, Component, Center};
   if (OnDynInsComponent && Component) OnDynInsComponent(this, Component);
-  if (FConsoleCenter) FConsoleCenter->DynCompCreated(Component);
+  if (Watch.Alive(Center)) Center->DynCompCreated(Watch.Alive(Component) ? Component : nullptr);
 }
 
 // ------------------------------------------------------------ in-place editing
@@ -535,15 +668,20 @@ void TVelDesignManager::DynInsCompDone(TComponent* Component) {
 void TVelDesignManager::StartEmbedEdit() {
   TVelSizer* S = GetSelectSizer();
   if (!S) return;
-  S->StartEmbedEdit();
+  // Editing belongs to this sizer: it ends, at the latest, when the sizer
+  // goes (Notification), whichever way that happens.
+  FEmbedEditSizer = S;
   FEmbedEditing = true;
+  S->StartEmbedEdit();
 }
 
 void TVelDesignManager::EndEmbedEdit() {
-  TVelSizer* S = GetSelectSizer();
-  if (!S) return;
-  S->EndEmbedEdit();
+  // The flag is cleared whatever the selection has become meanwhile; the
+  // sizer that edits (or the only one) ends its editing.
+  TVelSizer* S = FEmbedEditSizer ? FEmbedEditSizer : GetSelectSizer();
   FEmbedEditing = false;
+  FEmbedEditSizer = nullptr;
+  if (S) S->EndEmbedEdit();
 }
 
 bool TVelDesignManager::GetIsRubbering() const {

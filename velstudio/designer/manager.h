@@ -107,13 +107,25 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   void ReleaseStageProxy();
   void InstallStageSizer();
   void ReleaseStageSizer();
+  /// Hooks Control unless it is hooked already. A control that has no window
+  /// and cannot have one yet (no parent window) waits, and is hooked once it
+  /// has a window (HookWaitingControls).
   void AddProxiedControl(platform::TWinControl* Control);
+  /// Hooks the waiting controls that have a window by now, and hooks again a
+  /// control whose window was replaced since its proxy hooked it. Cheap while
+  /// nothing inside the stage has changed parent or moved.
+  void HookWaitingControls();
 
   TVelDesignWndProcProxyList* DesignProxies() const { return FProxyList.get(); }
-  /// Replaces the proxy list's entries with copies of List's entries.
+  /// Frees every proxy of the list (each unhooks its control), then, while
+  /// designing, hooks the controls of the proxies in List (TVelDesignWndProcProxy
+  /// items) with proxies of the manager's own. List and its proxies stay the
+  /// caller's.
   void SetDesignProxies(const platform::TList* List);
   TVelSizerList* Sizers() const { return FSizerList.get(); }
-  /// Replaces the sizer list's entries with copies of List's entries.
+  /// Frees every sizer of the list, then, while designing, selects the controls
+  /// of the sizers in List (TVelSizer items) with sizers of the manager's own,
+  /// without reporting. List and its sizers stay the caller's.
   void SetSizers(const platform::TList* List);
   TVelDesignStageProxy* StageProxy() const { return FStageProxy.get(); }
   /// Releases the current stage proxy's hook and takes Value (ownership passes).
@@ -214,11 +226,20 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   bool FEnabled = true;
 
   std::unique_ptr<platform::TComponentList> FPendingInserts;
+  // Windowed controls to hook once they have a window.
+  std::unique_ptr<platform::TComponentList> FAwaitingWindow;
+  std::uint64_t FHookStamp = 0;  // the stage's layout stamp when the hooks were last checked
+  // The sizer whose control is edited in place: editing ends with it at the latest.
+  TVelSizer* FEmbedEditSizer = nullptr;
   // What the sizers were last refitted to: while nothing inside the stage has
   // moved and the sizers are the same, a refit would change nothing.
   TLayoutFit FFit;
 
   void ComponentInserted(platform::TComponent* AComponent);
+  /// InitDesigning; when it fails, the manager is left idle and the error passes on.
+  void InitDesignedOrIdle();
+  /// Adds a sizer for C (the stage sizer for the stage) with the design menu.
+  void AddSizerFor(platform::TControl* C);
   std::vector<platform::TComponent*> StageComponents() const;
   void HorzSpaceEqual(const platform::TRect& Range);
   void VertSpaceEqual(const platform::TRect& Range);

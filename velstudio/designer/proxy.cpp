@@ -1,6 +1,7 @@
 // TVelWndProcProxy, TVelDesignWndProcProxy and TVelDesignWndProcProxyList.
 #include "velstudio/designer/proxy.h"
 
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/messages.h"
 #include "velstudio/utils/wyn_sys_utils.h"
@@ -65,9 +66,19 @@ void TVelWndProcProxy::ReleaseNewWndProc() {
   FHookedWnd = nullptr;
 }
 
+void TVelWndProcProxy::Rebind() {
+  ReleaseNewWndProc();
+  CreateNewWndProc();
+}
+
 void TVelWndProcProxy::ProxyWndMethod(TMessage& Message) {
   if (!FHookedWnd || !Control()) return;
   Message.Result = CallWindowProc(FOldWndProc, FHookedWnd, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TVelWndProcProxy::TPassOn::Call(TMessage& Message) const {
+  // A freed procedure falls back to the default one inside CallWindowProc.
+  if (IsWindow(Wnd)) Message.Result = CallWindowProc(Proc, Wnd, Message.Msg, Message.WParam, Message.LParam);
 }
 
 // ============================================================ TVelDesignWndProcProxy
@@ -130,6 +141,7 @@ void TVelDesignWndProcProxy::ProxyWndMethod(TMessage& Message) {
 
 void TVelDesignWndProcProxy::DesignDispatch(TMessage& Message) {
   if (!Control()) return;
+  const TPassOn PassOn = PassOnRecord();
   const UINT Msg = Message.Msg;
   switch (Msg) {
     case WM_NCHITTEST:
@@ -180,7 +192,13 @@ void TVelDesignWndProcProxy::DesignDispatch(TMessage& Message) {
       }
       break;
   }
-  if (Message.Result == 0) TVelWndProcProxy::ProxyWndMethod(Message);
+  if (Message.Result != 0) return;
+  // A handler's event may have freed this proxy: the control still gets the
+  // message it did not consume.
+  if (PassOn.ProxyGone())
+    PassOn.Call(Message);
+  else
+    TVelWndProcProxy::ProxyWndMethod(Message);
 }
 
 TComponent* TVelDesignWndProcProxy::DynCreateChildControl(TClass ComponentClass, TRect Rect) {
@@ -203,12 +221,15 @@ TComponent* TVelDesignWndProcProxy::DynCreateChildControl(TClass ComponentClass,
       }
       C->Show();
     }
-    Stage->InsertComponent(Component);
   } catch (...) {
     delete Component;
     throw;
   }
-  return Component;
+  // The insertion's reports run application events, which may destroy the
+  // newcomer at once: then there is none to hand back.
+  TLifeWatch Watch{Component};
+  Stage->InsertComponent(Component);
+  return Watch.Alive(Component) ? Component : nullptr;
 }
 
 void TVelDesignWndProcProxy::ProxyKillFocus(TMessage&) {}
@@ -216,13 +237,21 @@ void TVelDesignWndProcProxy::ProxyKillFocus(TMessage&) {}
 void TVelDesignWndProcProxy::ProxyMouseDown(TMessage& Message) {
   TWinControl* C = Control();
   const TPoint Click = LParamToPoint(Message.LParam);
-  // Palette insertion.
+  // Palette insertion. Creating, reporting and selecting the component run
+  // application events, which may stop designing (freeing this proxy),
+  // destroy the manager or the component: each step checks what is left.
   if (FDesignManager && FDesignManager->GetIsDynInsComp() && GetCanAcceptChild() && Message.Msg == WM_LBUTTONDOWN) {
-    TComponent* Component = DynCreateChildControl(FDesignManager->GetDynInsCompClass(), TRect{Click.X, Click.Y, 0, 0});
-    FDesignManager->DynInsCompDone(Component);
-    if (auto* NewControl = dynamic_cast<TControl*>(Component))
-      FDesignManager->SelectControl(NewControl, TPoint{-1, -1}, csmSelect, false, true);
     Message.Result = 301;
+    TVelDesignManager* M = FDesignManager;
+    TLifeWatch Watch{M};
+    TComponent* Component = DynCreateChildControl(M->GetDynInsCompClass(), TRect{Click.X, Click.Y, 0, 0});
+    if (!Watch.Alive(M)) return;
+    TLifeWatch ComponentWatch{Component};
+    M->DynInsCompDone(Component);
+    if (!Watch.Alive(M) || !ComponentWatch.Alive(Component)) return;
+    if (auto* NewControl = dynamic_cast<TControl*>(Component))
+      M->SelectControl(NewControl, TPoint{-1, -1}, csmSelect, false, true);
+    return;
   }
   // Ctrl-click: up to the parent.
   if (Message.Result == 0 && (Message.WParam & MK_CONTROL)) {

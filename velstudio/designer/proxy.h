@@ -32,6 +32,11 @@ class VEL_EXPORT TVelWndProcProxy : public platform::TObject {
   /// while the control announces its own destruction.
   const platform::TComponent* BoundComponent() const { return FBound; }
   virtual void SetControl(platform::TWinControl* Control);
+  /// The window the hook is installed in (none while unbound).
+  platform::HWND HookedWnd() const { return FHookedWnd; }
+  /// Moves the hook to the control's current window (after the control lost
+  /// its window and got a new one).
+  void Rebind();
   bool GetEnabled() const { return FEnabled; }
   void SetEnbaled(bool Value) { FEnabled = Value; }
 
@@ -46,6 +51,20 @@ class VEL_EXPORT TVelWndProcProxy : public platform::TObject {
   TVelWndProcProxy(TDeferBind);
   void BindInitial(platform::TWinControl* Control);
 
+  /// Where a message goes on to, recorded before a handler runs: the handler
+  /// may run application events that free the proxy.
+  struct TPassOn {
+    platform::HWND Wnd = nullptr;
+    platform::WNDPROC Proc = nullptr;
+    std::weak_ptr<void> Life;  // expires with the proxy
+    bool ProxyGone() const { return Life.expired(); }
+    /// Passes Message to the recorded procedure while its window exists.
+    void Call(platform::TMessage& Message) const;
+  };
+  TPassOn PassOnRecord() const { return TPassOn{FHookedWnd, FOldWndProc, FLife}; }
+  /// Expires when the proxy is freed.
+  std::weak_ptr<void> LifeToken() const { return FLife; }
+
  private:
   // Holds the control while it exists: a control can be destroyed while its
   // proxy lives on (its parent frees it), and the proxy must not reach it then.
@@ -55,6 +74,7 @@ class VEL_EXPORT TVelWndProcProxy : public platform::TObject {
   platform::WNDPROC FNewWndProc{};
   platform::HWND FHookedWnd = nullptr;
   bool FEnabled = true;
+  std::shared_ptr<int> FLife = std::make_shared<int>(0);
 };
 
 /// \brief The proxy the design manager installs on each windowed control of

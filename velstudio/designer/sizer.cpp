@@ -5,6 +5,7 @@
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/controls/menus.h"
 #include "velstudio/platform/designintf/designintf.h"
@@ -77,9 +78,15 @@ void TVelSizer::InitSizer() {
 }
 
 TVelSizer::~TVelSizer() {
-  // A sizer destroyed by its parent window leaves its list's entry empty.
+  // A sizer destroyed by its parent window leaves its list's entry empty. A
+  // parent that stays (one that frees its child controls itself) leaves the
+  // list to close up and show the right modes; one that goes takes the
+  // others with it, and its manager clears the list.
   if (FSizerList && FListEntries > 0)
-    if (const int I = FSizerList->IndexOf(this); I >= 0) FSizerList->Put(I, nullptr);
+    if (const int I = FSizerList->IndexOf(this); I >= 0) {
+      FSizerList->Put(I, nullptr);
+      if (Parent() && !Parent()->ComponentState().Contains(csDestroying)) FSizerList->UpdateAllSizerMode();
+    }
   EndEmbedEdit();
   SetControl(nullptr);
 }
@@ -166,8 +173,11 @@ void TVelSizer::UpdateBounds() {
 
 void TVelSizer::FeedbackBounds() {
   if (!FControl || !FControl->Parent()) return;
-  FControl->SetBoundsRect(MapClientRect(Grown(BoundsRect(), -2), SizerParent(), FControl->Parent()));
-  FControl->Invalidate();
+  // The control's OnResize may unbind this sizer or end the control.
+  TControl* C = FControl;
+  TLifeWatch Watch{C};
+  C->SetBoundsRect(MapClientRect(Grown(BoundsRect(), -2), SizerParent(), C->Parent()));
+  if (Watch.Alive(C)) C->Invalidate();
 }
 
 void TVelSizer::UpdatePaintRects() {
@@ -264,33 +274,34 @@ TWinControl* TVelSizer::EmbedEditTarget() const {
 
 void TVelSizer::WndProc(TMessage& Message) {
   const UINT Msg = Message.Msg;
-  // While a non-windowed control is edited in place, its input goes to its parent.
-  if (FEmbedEditing && FControl && !dynamic_cast<TWinControl*>(FControl) && FControl->Parent()) {
-    switch (Msg) {
-      case WM_NCHITTEST:
-      case WM_PAINT:
-      case WM_ENTERSIZEMOVE:
-      case WM_EXITSIZEMOVE:
-      case WM_MOVE:
-      case WM_MOVING:
-      case CM_FOCUSCHANGED:
-      case WM_KEYDOWN:
-      case WM_KEYUP:
-      case WM_CHAR:
-      case WM_SETCURSOR:
-        break;
-      default:
-        PostMessage(FControl->Parent()->Handle(), Msg, Message.WParam, Message.LParam);
-        return;
-    }
+  // While a non-windowed control is edited in place, its mouse input goes to
+  // its parent. Nothing else is passed on: a posted paint or erase would
+  // carry a device context released by the time it arrives, and the sizer's
+  // own window messages (creation, focus, moves, its registered messages)
+  // are its own.
+  if (FEmbedEditing && FControl && !dynamic_cast<TWinControl*>(FControl) && FControl->Parent() &&
+      Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST) {
+    PostMessage(FControl->Parent()->Handle(), Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  // Ending a move reports it, and the report runs application events that
+  // may free this sizer: then the message goes no further.
+  if (Msg == WM_EXITSIZEMOVE ||
+      (Msg == VELM_SizerMoveEnd && (!HandleAllocated() || Message.WParam != reinterpret_cast<WPARAM>(Handle())))) {
+    TLifeWatch Watch{this};
+    EndMove();
+    if (!Watch.Alive(this)) return;
+    TCustomControl::WndProc(Message);
+    return;
   }
   if (Msg == WM_ENTERSIZEMOVE) {
     StartMove();
-  } else if (Msg == WM_EXITSIZEMOVE) {
-    EndMove();
   } else if (Msg == VELM_SizerMoved) {
     if (HandleAllocated() && Message.WParam == reinterpret_cast<WPARAM>(Handle())) {
-      FIsMoveSender = true;
+      // Its own step comes back to the sender. A move that has ended meanwhile
+      // (a key move ends at once) leaves it no sender: only a drag that still
+      // holds the mouse is one.
+      FIsMoveSender = MouseCapture();
     } else {
       FIsMoveSender = false;
       const TPoint Step = LParamToPoint(Message.LParam);
@@ -298,8 +309,6 @@ void TVelSizer::WndProc(TMessage& Message) {
     }
   } else if (Msg == VELM_SizerMoveStart) {
     if (!HandleAllocated() || Message.WParam != reinterpret_cast<WPARAM>(Handle())) StartMove();
-  } else if (Msg == VELM_SizerMoveEnd) {
-    if (!HandleAllocated() || Message.WParam != reinterpret_cast<WPARAM>(Handle())) EndMove();
   }
   TCustomControl::WndProc(Message);
 }
@@ -347,6 +356,8 @@ void TVelSizer::WMLButtonDown(TMessage& Message) {
 }
 
 void TVelSizer::BeginMoveAsSender(TPoint ScreenPos) {
+  // A control edited in place takes the mouse itself: no move begins.
+  if (FEmbedEditing) return;
   FIsMoveSender = true;
   FLastMousePos = ScreenPos;
   SetMouseCapture(true);
@@ -371,8 +382,10 @@ void TVelSizer::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TVelSizer::WMLButtonUp(TMessage& Message) {
+  // OnMouseUp and OnClick may free the sizer.
+  TLifeWatch Watch{this};
   TCustomControl::WMLButtonUp(Message);
-  EndMove();
+  if (Watch.Alive(this)) EndMove();
 }
 
 void TVelSizer::WMLButtonDblClk(TMessage& Message) {
@@ -422,13 +435,22 @@ void TVelSizer::StartMove() {
 
 void TVelSizer::EndMove() {
   if (FEmbedEditing) return;
-  if (FIsMoveSender) BroadcastMoveEndMsg();
-  FeedbackBounds();
+  // The move reports, the control's new bounds and the focus run application
+  // events, which may free this sizer or its control.
+  TLifeWatch Watch{this};
+  if (FIsMoveSender) {
+    BroadcastMoveEndMsg();
+    if (!Watch.Alive(this)) return;
+  }
+  FeedbackBounds();  // the control's OnResize runs here
+  if (!Watch.Alive(this)) return;
   UpdateBounds();
-  BindToControl();
-  if (FSizerList && FMoving) FSizerList->NotifyMoved();
+  BindToControl();  // and focus events here
+  if (!Watch.Alive(this)) return;
+  const bool Report = FSizerList && FMoving;
   FMoving = false;
   Invalidate();
+  if (Report) FSizerList->NotifyMoved();
 }
 
 void TVelSizer::ManualMove(int DX, int DY, bool AsSender, bool AndEnd) {
@@ -463,7 +485,15 @@ void TVelSizer::KeyDown(WORD& Key, TShiftState Shift) {
       default:
         break;
     }
-    if (Step.X != 0 || Step.Y != 0) ManualMove(Step.X, Step.Y, true, true);
+    if (Step.X != 0 || Step.Y != 0) {
+      TLifeWatch Watch{this};
+      ManualMove(Step.X, Step.Y, true, true);
+      if (!Watch.Alive(this)) {
+        // Handled: nothing may pass the key on to a freed sizer.
+        Key = 0;
+        return;
+      }
+    }
   }
   TCustomControl::KeyDown(Key, Shift);
 }
@@ -481,8 +511,11 @@ void TVelSizer::KeyUp(WORD& Key, TShiftState Shift) {
 
 void TVelSizer::StartEmbedEdit() {
   TWinControl* Target = EmbedEditTarget();
-  if (!Target) return;
-  if (SendMessage(Target->Handle(), VELN_StartInlineEdit, 0, 0) == 0) return;
+  // A target without a window (taken off its parent) has no proxy to accept.
+  if (!Target || !Target->HandleAllocated()) return;
+  // The proxy focuses the control, whose focus events may end this sizer.
+  TLifeWatch Watch{this};
+  if (SendMessage(Target->Handle(), VELN_StartInlineEdit, 0, 0) == 0 || !Watch.Alive(this)) return;
   FEmbedEditing = true;
   if (MouseCapture()) SetMouseCapture(false);
   UpdateBounds();
@@ -491,8 +524,10 @@ void TVelSizer::StartEmbedEdit() {
 void TVelSizer::EndEmbedEdit() {
   TWinControl* Target = EmbedEditTarget();
   if (!Target || !FEmbedEditing) return;
+  TLifeWatch Watch{this};
   if (Target->HandleAllocated() && !Target->ComponentState().Contains(csDestroying))
     SendMessage(Target->Handle(), VELN_EndInlineEdit, 0, 0);
+  if (!Watch.Alive(this)) return;
   FEmbedEditing = false;
   UpdateBounds();
 }
@@ -521,8 +556,9 @@ void TVelSizer::LaunchCompEditor(TComponent* Component) {
   }
   BindToControl();
   if (Launched && M) {
+    TLifeWatch ManagerWatch{M};
     M->SizersModified();
-    if (M->ConsoleCenter()) M->ConsoleCenter()->Refresh();
+    if (ManagerWatch.Alive(M) && M->ConsoleCenter()) M->ConsoleCenter()->Refresh();
   }
 }
 
@@ -562,11 +598,13 @@ void TVelSizer::Notification(TComponent* AComponent, TOperation Operation) {
 namespace {
 
 // Frees a sizer whose entry the list has emptied already (unless it is being
-// destroyed anyway); detached first, so its destructor need not search the list.
+// destroyed anyway); detached first, so its destructor need not search the
+// list. A sizer that is being destroyed (its owner goes, and this list may go
+// before it) is detached too: its destructor must not reach the list.
 void FreeSizer(TVelSizer* S) {
-  if (!S || S->ComponentState().Contains(csDestroying)) return;
+  if (!S) return;
   S->SetSizerList(nullptr);
-  delete S;
+  if (!S->ComponentState().Contains(csDestroying)) delete S;
 }
 
 }  // namespace
@@ -582,7 +620,20 @@ int TVelSizerList::AddControl(TControl* Control, TComponent* Owner, bool Unique)
   if (Unique && GetControlIndex(Control) >= 0) return -1;
   auto* S = new TVelSizer(Owner);
   S->SetSizerList(this);
+  // Binding focuses the sizer, and the events of the focus change may clear
+  // this list (designing stopped, the stage changed) or end the manager that
+  // owns the list and the sizer: a sizer bound for a selection that is gone
+  // is not listed.
+  TVelDesignManager* M = FDesignManager;
+  TLifeWatch Watch{S, M};
+  const std::uint64_t Clears = FClears;
   S->SetControl(Control);
+  if ((M && !Watch.Alive(M)) || !Watch.Alive(S)) return -1;
+  // Meanwhile the control may have got a sizer of the same selection.
+  if (FClears != Clears || (Unique && GetControlIndex(Control) >= 0)) {
+    FreeSizer(S);
+    return -1;
+  }
   return AddSizer(S);
 }
 
@@ -629,6 +680,7 @@ void TVelSizerList::DelControl(const TComponent* Control) {
 }
 
 void TVelSizerList::ClearSizer() {
+  ++FClears;
   // Every sizer goes, so no mode needs updating on the way.
   for (int I = Count() - 1; I >= 0; --I) {
     if (I >= Count()) continue;

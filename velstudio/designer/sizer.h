@@ -185,6 +185,7 @@ class VEL_EXPORT TVelSizerList : public platform::TList {
   friend class TVelSizer;
   TVelDesignManager* FDesignManager = nullptr;
   mutable std::uint64_t FGeneration = 0;
+  std::uint64_t FClears = 0;  // how often the list was cleared
   // Set once a sizer of this list also sits in another one: the list is no
   // longer told of every change of its sizers and trusts none of its shortcuts.
   bool FShared = false;

@@ -2,6 +2,7 @@
 #include "velstudio/designer/stage.h"
 
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/controls/menus.h"
 
@@ -54,8 +55,18 @@ void TVelDesignStageProxy::FreeRubberBand() {
 }
 
 void TVelDesignStageProxy::ReleaseNewWndProc() {
+  CancelRubberBand();
   TVelDesignWndProcProxy::ReleaseNewWndProc();
+}
+
+void TVelDesignStageProxy::CancelRubberBand() {
+  if (!RubberBand()) return;
   FreeRubberBand();
+  // The stage's own procedure would not release a capture it did not take.
+  TWinControl* Stage = Control();
+  if (Stage && !Stage->ComponentState().Contains(csDestroying) && Stage->HandleAllocated() &&
+      GetCapture() == Stage->Handle())
+    ReleaseCapture();
 }
 
 bool TVelDesignStageProxy::IsStageControl(const TControl* Control) const {
@@ -81,6 +92,11 @@ void TVelDesignStageProxy::ProxyWndMethod(TMessage& Message) {
     if (M) M->TakeInConstructedComponents();
     return;
   }
+  // An area drag cannot go on once the proxy stopped intercepting (the
+  // manager disabled, the stage itself edited in place): it ends here.
+  if (!IsInterceptMsgs() && RubberBand()) CancelRubberBand();
+  // The mouse reaching the stage hooks a control that got its window meanwhile.
+  if (M && Control() && Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) M->HookWaitingControls();
   if (IsInterceptMsgs() && Control() && !(M && M->EmbedEditing())) {
     if (Message.Msg == VELM_ControlSelectedAtPos) {
       FSelectionPos = LParamToPoint(Message.LParam);
@@ -97,7 +113,10 @@ void TVelDesignStageProxy::ProxyWndMethod(TMessage& Message) {
       return;
     }
   }
+  // The stage's own procedure may run events that free the manager, and this proxy with it.
+  const std::weak_ptr<void> Life = LifeToken();
   TVelDesignWndProcProxy::ProxyWndMethod(Message);
+  if (Life.expired()) return;
   if (Message.Msg == WM_PAINT && FDisplayGrid && Control() && Control()->HandleAllocated()) {
     // The grid lies over the stage's own painting and under its child windows,
     // which paint after it.
@@ -121,7 +140,9 @@ void TVelDesignStageProxy::SelectControl(TControl* Control, int KeyFlags, TPoint
 
 void TVelDesignStageProxy::ProxyMouseDown(TMessage& Message) {
   if (Message.WParam & MK_CONTROL) Message.Result = 201;
+  const std::weak_ptr<void> Life = LifeToken();
   TVelDesignWndProcProxy::ProxyMouseDown(Message);
+  if (Life.expired()) return;
   if (Message.Msg == WM_LBUTTONDOWN && (Message.Result == 0 || Message.Result == 101 || Message.Result == 201))
     StartRubberBand(LParamToPoint(Message.LParam));
 }
@@ -132,7 +153,15 @@ void TVelDesignStageProxy::StartRubberBand(TPoint Pos) {
   TVelRubberBand* Band = RubberBand();
   if (!Band) {
     Band = new TVelRubberBand(nullptr);
+    // The band takes the focus, and the focus events of other controls may
+    // stop designing or disable the manager: then no drag begins.
+    const std::weak_ptr<void> Life = LifeToken();
+    TLifeWatch Watch{Band};
     Band->SetParent(Stage);
+    if (Life.expired() || !IsInterceptMsgs() || Control() != Stage) {
+      if (Watch.Alive(Band)) delete Band;
+      return;
+    }
     Stage->FreeNotification(Band);
     FRubberBand->Add(Band);
   }
@@ -146,7 +175,11 @@ void TVelDesignStageProxy::EndRubberBand() {
   TVelRubberBand* Band = RubberBand();
   if (Band && Band->Visible()) {
     Band->Hide();
+    // The selection's report runs application events, which may free the
+    // manager and this proxy with it (and the band with the stage).
+    const std::weak_ptr<void> Life = LifeToken();
     if (TVelDesignManager* M = DesignManager()) M->SelectControlInRect(Band->BoundsRect(), csmAdd);
+    if (Life.expired()) return;
   }
   FreeRubberBand();
   // The stage took the mouse for the drag; give it back.
@@ -154,7 +187,10 @@ void TVelDesignStageProxy::EndRubberBand() {
 }
 
 void TVelDesignStageProxy::ProxyMouseMove(TMessage& Message) {
+  // The stage mouse-move event may free the manager, and this proxy with it.
+  const std::weak_ptr<void> Life = LifeToken();
   TVelDesignWndProcProxy::ProxyMouseMove(Message);
+  if (Life.expired()) return;
   TVelRubberBand* Band = RubberBand();
   if (Message.Result == 0 && (Message.WParam & MK_LBUTTON) && Band && Band->Visible()) {
     Band->SetPointEnd(LParamToPoint(Message.LParam));
@@ -163,7 +199,9 @@ void TVelDesignStageProxy::ProxyMouseMove(TMessage& Message) {
 }
 
 void TVelDesignStageProxy::ProxyMouseUp(TMessage& Message) {
+  const std::weak_ptr<void> Life = LifeToken();
   if (TVelRubberBand* Band = RubberBand(); Band && Band->Visible()) EndRubberBand();
+  if (Life.expired()) return;
   TVelDesignManager* M = DesignManager();
   if (Message.Msg == WM_RBUTTONUP && M && M->DesignPopupMenu() && Control())
     PopupDesignMenu(M->DesignPopupMenu(), Control(), Control()->ClientToScreen(LParamToPoint(Message.LParam)));

@@ -30,6 +30,9 @@ class VEL_EXPORT TVelDesignStageProxy : public TVelDesignWndProcProxy {
   virtual void SelectControl(platform::TControl* Control, int KeyFlags, platform::TPoint Pos);
   void StartRubberBand(platform::TPoint Pos);
   void EndRubberBand();
+  /// Ends an area drag without selecting: the band goes and the stage gives
+  /// the mouse back (when the proxy stops intercepting or is released).
+  void CancelRubberBand();
   platform::TComponent* GetSelectedCtrl(const platform::TMessage& Message) const;
   /// True when Control is the stage or a control inside it (a selection
   /// message may arrive after its control was destroyed).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "velstudio/console/design_center.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/inspector/prop_value_text.h"
 #include "velstudio/platform/rtl/publish.h"
 #include "velstudio/utils/wyn_sys_utils.h"
@@ -159,8 +160,10 @@ void TWynObjInspector::SetActiveComponent(TComponent* Value) {
   if (!Value && ComponentState().Contains(csDesigning)) Strings()->Clear();
   if (Value == FPropList->GetBasedObject()) return;
   FPropList->SetBasedObject(Value);
+  // The event may destroy the inspector.
+  TLifeWatch Watch{this};
   if (OnChangeActiveComponent) OnChangeActiveComponent(this);
-  RelateComponentChanged();
+  if (Watch.Alive(this)) RelateComponentChanged();
 }
 
 TObjectList* TWynObjInspector::GetActiveComponents() const { return FPropList->BasedObjects(); }
@@ -168,15 +171,19 @@ TObjectList* TWynObjInspector::GetActiveComponents() const { return FPropList->B
 void TWynObjInspector::SetActiveComponents(const TObjectList* List) {
   if (List == FPropList->BasedObjects()) return;
   FPropList->SetBasedObjects(List);
+  // The event may destroy the inspector.
+  TLifeWatch Watch{this};
   if (OnChangeActiveComponent) OnChangeActiveComponent(this);
-  RelateComponentChanged();
+  if (Watch.Alive(this)) RelateComponentChanged();
 }
 
 void TWynObjInspector::AddActiveComponent(TComponent* Component) {
   FPropList->BasedObjects()->Add(Component);
   FPropList->UpdateList();
+  // The event may destroy the inspector.
+  TLifeWatch Watch{this};
   if (OnChangeActiveComponent) OnChangeActiveComponent(this);
-  RelateComponentChanged();
+  if (Watch.Alive(this)) RelateComponentChanged();
 }
 
 TClassInformation* TWynObjInspector::GetClassInformation() const { return FPropList->ClassInformation(); }
@@ -231,25 +238,28 @@ void TWynObjInspector::RefreshOutput() {
   StartFillList();
   try {
     FPropList->AppendOutputInspecStringList();
-    if (OnRefresh) OnRefresh(this);
   } catch (...) {
     EndFillList();
     throw;
   }
   EndFillList();
+  // Last: a handler may destroy the inspector.
+  if (OnRefresh) OnRefresh(this);
 }
 
 void TWynObjInspector::Refresh() {
   const int OldRow = Row();
+  TLifeWatch Watch{this};
   ++FFilling;
   try {
     if (RowCount() > 0) SetRow(0);
     RefreshOutput();
+    if (!Watch.Alive(this)) return;
     const int Last = Strings()->Count() - 1;
     // With no rows left the grid's one empty row stays current: the old row is gone.
     if (OldRow > Last && Last >= 0) SetRow(Last);
   } catch (...) {
-    --FFilling;
+    if (Watch.Alive(this)) --FFilling;
     throw;
   }
   --FFilling;

@@ -518,14 +518,21 @@ class TX11Backend final : public TBackend {
 
   /// Asks the clipboard's owner for Target and waits (up to a second) for the
   /// answer: its bytes, their item size and the type the owner gave them.
+  /// An answer to an earlier request that came after its wait was over is
+  /// dropped, so it is never taken for the answer to this one.
   bool Convert(Atom Target, std::string& Data, int& ItemFormat, Atom& DataType) {
+    XEvent E;
+    while (XCheckIfEvent(Dpy, &E, IsSelectionNotify, reinterpret_cast<XPointer>(&ClipWin))) {
+    }
     XDeleteProperty(Dpy, ClipWin, Property);
     XConvertSelection(Dpy, Clipboard, Target, Property, ClipWin, CurrentTime);
     XFlush(Dpy);
     DWORD Start = TickCount();
-    XEvent E;
     for (;;) {
-      if (XCheckIfEvent(Dpy, &E, IsSelectionNotify, reinterpret_cast<XPointer>(&ClipWin))) break;
+      if (XCheckIfEvent(Dpy, &E, IsSelectionNotify, reinterpret_cast<XPointer>(&ClipWin))) {
+        if (E.xselection.selection == Clipboard && E.xselection.target == Target) break;
+        continue;  // a late answer to an earlier request
+      }
       int Left = 1000 - int(TickCount() - Start);
       if (Left <= 0) return false;
       pollfd P{ConnectionNumber(Dpy), POLLIN, 0};

@@ -86,7 +86,9 @@ TControl::~TControl() {
   if (Mouse()->CaptureControl() == this) Mouse()->SetCaptureControl(nullptr);
   Mouse()->ControlDestroyed(this);
   SetParent(nullptr);
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  // The link with the popup menu stays: it is shared with the menu's own
+  // watch on this control (as its popup component), and the destruction
+  // reaches the menu through it.
   delete FFont;
 }
 
@@ -98,8 +100,23 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-  if (FParent) FParent->RemoveControl(this);
-  if (AParent) AParent->InsertControl(this);
+  auto* Self = dynamic_cast<TWinControl*>(this);
+  // Refused before the control leaves its parent, so a refused move loses nothing.
+  if (Self && AParent && Self->ContainsControl(AParent))
+    throw EInvalidOperation("A control cannot be a child of one of its children");
+  // A window is never re-created implicitly: between two parents that have
+  // windows it moves as it is, with its procedure and every hook on it. It
+  // goes only when no parent window is left to hold it.
+  const bool MoveWindow = Self && Self->FHandle && FParent && AParent && AParent->FHandle;
+  if (MoveWindow) Self->FChangingParent = true;
+  try {
+    if (FParent) FParent->RemoveControl(this);
+    if (AParent) AParent->InsertControl(this);
+  } catch (...) {
+    if (MoveWindow) Self->FChangingParent = false;
+    throw;
+  }
+  if (MoveWindow) Self->FChangingParent = false;
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
@@ -219,7 +236,9 @@ void TControl::SetCursor(TCursor Value) {
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
   if (FPopupMenu == Value) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  // The link is shared with the menu's watch on this control as its popup
+  // component; it stays while that lasts.
+  if (FPopupMenu && FPopupMenu->PopupComponent() != this) FPopupMenu->RemoveFreeNotification(this);
   FPopupMenu = Value;
   if (FPopupMenu) FPopupMenu->FreeNotification(this);
 }
@@ -758,8 +777,8 @@ void TWinControl::RemoveControl(TControl* AControl) {
     TWinControl* W = *It;
     FWinControls.erase(It);
     AControl->FParent = nullptr;
-    // A window cannot live without its parent window.
-    if (W->FHandle && !W->ComponentState().Contains(csDestroying)) W->DestroyHandle();
+    // A window cannot live without its parent window, unless it is moving to another one.
+    if (W->FHandle && !W->FChangingParent && !W->ComponentState().Contains(csDestroying)) W->DestroyHandle();
   } else {
     EraseValue(FControls, AControl);
     AControl->FParent = nullptr;
@@ -834,7 +853,10 @@ void TWinControl::FlipChildren(bool AllLevels) {
   DisableAlign();
   std::vector<TControl*> All;
   for (int I = 0; I < ControlCount(); ++I) All.push_back(Controls(I));
+  // A moved child's events (OnResize, and what the application does there)
+  // may destroy other children: each is looked up before it is touched.
   for (TControl* C : All) {
+    if (!HoldsChild(C)) continue;
     if (C->FAlign == alLeft)
       C->FAlign = alRight;
     else if (C->FAlign == alRight)
@@ -844,13 +866,21 @@ void TWinControl::FlipChildren(bool AllLevels) {
   EnableAlign();
   if (AllLevels)
     for (TControl* C : All)
-      if (auto* Win = dynamic_cast<TWinControl*>(C)) Win->FlipChildren(true);
+      if (HoldsChild(C))
+        if (auto* Win = dynamic_cast<TWinControl*>(C)) Win->FlipChildren(true);
 }
 
 void TWinControl::ScaleChildren(int M, int D) {
   std::vector<TControl*> All;
   for (int I = 0; I < ControlCount(); ++I) All.push_back(Controls(I));
-  for (TControl* C : All) C->ChangeScale(M, D);
+  // As in FlipChildren: a child's events may destroy the others.
+  for (TControl* C : All)
+    if (HoldsChild(C)) C->ChangeScale(M, D);
+}
+
+bool TWinControl::HoldsChild(const TControl* C) const {
+  return std::find(FControls.begin(), FControls.end(), C) != FControls.end() ||
+         std::find(FWinControls.begin(), FWinControls.end(), C) != FWinControls.end();
 }
 
 void TWinControl::ScaleBy(int M, int D) {
@@ -1232,10 +1262,13 @@ void TWinControl::WndProc(TMessage& Message) {
 
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   TControl* Target = nullptr;
-  TControl* Captured = Mouse()->CaptureControl();
-  if (Captured && Captured != this && Captured->FParent == this && !dynamic_cast<TWinControl*>(Captured)) {
-    Target = Captured;
-  } else if (!Captured || Captured == this) {
+  if (FHandle && GetCapture() == FHandle) {
+    // While this window holds the mouse, only a non-windowed child that took
+    // it gets its messages; the window's own drag ends here, at its button-up.
+    TControl* Captured = Mouse()->CaptureControl();
+    if (Captured && Captured != this && Captured->FParent == this && !dynamic_cast<TWinControl*>(Captured))
+      Target = Captured;
+  } else {
     Target = ControlAtPos(LParamToPoint(Message.LParam), false, false);
   }
   if (!Target) return false;

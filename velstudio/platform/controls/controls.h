@@ -513,6 +513,9 @@ class VEL_EXPORT TWinControl : public TControl {
   void LayoutChangedInside();
   /// Scales every child control's bounds (and font) by M/D.
   void ScaleChildren(int M, int D);
+  /// True when C is a child of this control now (its address is looked up, never followed).
+  bool HoldsChild(const TControl* C) const;
+  void ApplyZOrder();
   /// Moves a child within the windowed (or non-windowed) group to Index, clamped.
   void MoveWinControl(TWinControl* W, int Index);
   void MoveGraphicControl(TControl* C, int Index);
@@ -526,6 +529,7 @@ class VEL_EXPORT TWinControl : public TControl {
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   bool FUpdatingBounds = false;  // the window is being moved to match the fields
+  bool FChangingParent = false;  // the window moves to another parent's window as it is
   std::uint64_t FLayoutStamp = 0;
 };
 

@@ -504,6 +504,19 @@ void TMenuWindow::Place(int X, int Y, int FlipX, int FlipY) {
 }
 
 void TMenuWindow::OpenAt(int X, int Y, TPopupAlignment Alignment) {
+  // Taking the focus runs the focus events of other controls, which may
+  // close the menu at once: the window then lives until this returns and
+  // takes no capture.
+  struct TBusy {
+    TMenuWindow* W;
+    ~TBusy() {
+      if (--W->FBusy == 0 && W->FReleased && !W->FDeleting) {
+        W->FDeleting = true;
+        delete W;
+      }
+    }
+  } Guard{this};
+  ++FBusy;
   Layout();
   if (Alignment == paRight) X -= FMenuWidth;
   if (Alignment == paCenter) X -= FMenuWidth / 2;
@@ -514,6 +527,7 @@ void TMenuWindow::OpenAt(int X, int Y, TPopupAlignment Alignment) {
   SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   FPrevFocus = GetFocus();
   ::vel::platform::SetFocus(FHandle);
+  if (FReleased) return;
   // A control tracking the mouse (the menu may pop up from its button-down) lets go first.
   if (Mouse()->CaptureControl()) Mouse()->SetCaptureControl(nullptr);
   ::vel::platform::SetCapture(FHandle);
@@ -822,7 +836,9 @@ TPopupMenu::~TPopupMenu() { DoCloseMenu(false); }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
   if (FPopupComponent == Value) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  // A control whose popup menu this is shares the link and still needs it.
+  if (auto* C = dynamic_cast<TControl*>(FPopupComponent); FPopupComponent && !(C && C->PopupMenu() == this))
+    FPopupComponent->RemoveFreeNotification(this);
   FPopupComponent = Value;
   if (Value) Value->FreeNotification(this);
 }
@@ -838,7 +854,12 @@ void TPopupMenu::DoPopup(TObject* Sender) {
 
 void TPopupMenu::Popup(int X, int Y) {
   CloseMenu();
+  // OnPopup (and what a descendant does before it) runs application code,
+  // which may destroy the menu: then nothing is shown.
+  TComponentList Alive(false);
+  Alive.Add(this);
   DoPopup(this);
+  if (Alive.Count() == 0) return;
   FItems->InitiateActions();
   if (FWindow || !HasVisibleItems(FItems)) return;  // shown by OnPopup itself, or nothing to show
   auto* W = new TMenuWindow(this, FItems, nullptr);

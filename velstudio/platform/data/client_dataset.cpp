@@ -46,9 +46,21 @@ detail::TDataPacket ReadPacketFile(const std::string& FileName) {
   throw EDatabaseError("Cannot write " + Quoted(FileName) + ": " + std::strerror(Error));
 }
 
+/// Writes all of Data to Fd; 0 or the error.
+int WriteAll(int Fd, const std::string& Data) {
+  for (std::size_t Done = 0; Done < Data.size();) {
+    const ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
+    if (N < 0 && errno != EINTR) return errno;
+    if (N > 0) Done += std::size_t(N);
+  }
+  return 0;
+}
+
 /// Replaces the file Name by Data: the bytes go to a new file beside it,
 /// which then takes its place, so a failure leaves the old file whole. A
 /// symbolic link is written through; an existing file's permissions stay.
+/// Something that exists and is no regular file (a device, a pipe) is
+/// written to directly: a new file must never take its place.
 void ReplaceFile(const std::string& Name, const std::string& Data) {
   std::error_code Ec;
   std::filesystem::path Target(Name);
@@ -59,6 +71,14 @@ void ReplaceFile(const std::string& Name, const std::string& Data) {
   struct stat Old {};
   const bool Exists = ::stat(Target.c_str(), &Old) == 0;
   if (Exists && S_ISDIR(Old.st_mode)) FailWrite(Name, EISDIR);
+  if (Exists && !S_ISREG(Old.st_mode)) {
+    const int Fd = ::open(Target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (Fd < 0) FailWrite(Name, errno);
+    int Error = WriteAll(Fd, Data);
+    if (::close(Fd) != 0 && Error == 0) Error = errno;
+    if (Error != 0) FailWrite(Name, Error);
+    return;
+  }
   if (Exists && ::access(Target.c_str(), W_OK) != 0) FailWrite(Name, errno);
   std::string Temp;
   int Fd = -1;
@@ -68,12 +88,7 @@ void ReplaceFile(const std::string& Name, const std::string& Data) {
     if (Fd < 0 && errno != EEXIST) FailWrite(Name, errno);
   }
   if (Fd < 0) FailWrite(Name, EEXIST);
-  int Error = 0;
-  for (std::size_t Done = 0; Done < Data.size() && Error == 0;) {
-    const ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
-    if (N < 0 && errno != EINTR) Error = errno;
-    if (N > 0) Done += std::size_t(N);
-  }
+  int Error = WriteAll(Fd, Data);
   if (Error == 0 && Exists && ::fchmod(Fd, Old.st_mode & 07777) != 0) Error = errno;
   if (::close(Fd) != 0 && Error == 0) Error = errno;
   if (Error == 0 && std::rename(Temp.c_str(), Target.c_str()) != 0) Error = errno;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vel::platform::detail {
 
@@ -150,6 +151,10 @@ constexpr int RowOriginal = 1;  // the row as it was before the change that foll
 constexpr int RowDeleted = 2;
 constexpr int RowModified = 8;  // the changed form of the original just before it
 
+// The most cells (fields times rows) a packet may make: about half a gigabyte of empty
+// cells; a table beyond it is refused with an error instead of exhausting memory.
+constexpr std::size_t MaxPacketCells = std::size_t(1) << 24;
+
 constexpr const char* FormsRead =
     "tables are read in the XML data-packet form (a DATAPACKET element with METADATA and ROWDATA); "
     "the binary data-packet form is not read";
@@ -236,11 +241,11 @@ TDataPacket ReadDataPacket(std::string Data, const std::string& Source) {
   const pugi::xml_node MetaData = Child(Root, "METADATA");
   const pugi::xml_node FieldsNode = Child(MetaData, "FIELDS");
   if (!FieldsNode) Fail(Source, "the data packet has no METADATA/FIELDS element");
+  std::unordered_set<std::string> Names;  // in ASCII lower case: linear in the number of fields
   for (pugi::xml_node Node : FieldsNode.children()) {
     if (!IsElement(Node, "FIELD")) continue;
     TPacketField F = ReadField(Node, int(Packet.Fields.size()) + 1, Source);
-    for (const TPacketField& Other : Packet.Fields)
-      if (SameText(Other.Name, F.Name)) Fail(Source, "the field name '" + F.Name + "' appears twice");
+    if (!Names.insert(LowerCase(F.Name)).second) Fail(Source, "the field name '" + F.Name + "' appears twice");
     Packet.Fields.push_back(std::move(F));
   }
   const int N = int(Packet.Fields.size());
@@ -261,6 +266,17 @@ TDataPacket ReadDataPacket(std::string Data, const std::string& Source) {
     FoldedNames.push_back(LowerCase(Packet.Fields[I].Name));
   }
   for (int I = 0; I < N; ++I) Folded.emplace(FoldedNames[I], I);
+
+  // Each row holds a cell of every field, written or not: a few bytes of
+  // empty rows under many fields would ask for more memory than exists. The
+  // rows are counted before any cell is made.
+  std::size_t Rows = 0;
+  for (pugi::xml_node Row : Child(Root, "ROWDATA").children())
+    if (IsElement(Row, "ROW")) ++Rows;
+  if (Rows > MaxPacketCells / std::size_t(N))
+    Fail(Source, "the table is too large to read: " + IntToStr(N) + " fields and " + IntToStr(std::int64_t(Rows)) +
+                     " rows make more than " + IntToStr(std::int64_t(MaxPacketCells)) + " cells");
+  Packet.Cells.reserve(Rows * std::size_t(N));
 
   std::vector<char> Present(N);
   bool PreviousIsOriginal = false;

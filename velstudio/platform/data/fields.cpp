@@ -74,13 +74,13 @@ TFieldDef* TFieldDefs::Add(const std::string& Name, TFieldType DataType, int Siz
   if (IndexOf(Name) >= 0) DatabaseError("Duplicate field name '" + Name + "'", FDataSet);
   if (Size < 0) DatabaseError("Invalid size " + IntToStr(Size) + " of field '" + Name + "'", FDataSet);
   FItems.push_back(std::make_unique<TFieldDef>(this, Name, DataType, Size));
+  FIndex.emplace(LowerCase(Name), Count() - 1);
   return FItems.back().get();
 }
 
 int TFieldDefs::IndexOf(std::string_view Name) const {
-  for (int I = 0; I < Count(); ++I)
-    if (SameText(FItems[I]->Name(), Name)) return I;
-  return -1;
+  const auto It = FIndex.find(LowerCase(std::string(Name)));
+  return It == FIndex.end() ? -1 : It->second;
 }
 
 TFieldDef* TFieldDefs::Find(std::string_view Name) const {
@@ -91,6 +91,7 @@ TFieldDef* TFieldDefs::Find(std::string_view Name) const {
 void TFieldDefs::Clear() {
   CheckInactive();
   FItems.clear();
+  FIndex.clear();
 }
 
 void TFieldDefs::Assign(const TFieldDefs& Source) {
@@ -102,6 +103,7 @@ void TFieldDefs::Assign(const TFieldDefs& Source) {
     Items.back()->FPacketAttributes = D->PacketAttributes();
   }
   FItems = std::move(Items);
+  FIndex = Source.FIndex;
 }
 
 // --------------------------------------------------------------------- TField

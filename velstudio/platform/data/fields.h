@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,9 @@ class VEL_EXPORT TFieldDefs : public TObject {
 
   TDataSet* FDataSet;
   std::vector<std::unique_ptr<TFieldDef>> FItems;
+  // Position of each name, in ASCII lower case: a lookup (and so each Add)
+  // costs O(1), and a table of many fields is defined in linear time.
+  std::unordered_map<std::string, int> FIndex;
 };
 
 /// \brief One column of an open dataset: its value in the current row, as text.

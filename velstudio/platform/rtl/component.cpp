@@ -69,11 +69,13 @@ void TComponent::ValidateInsert(TComponent* AComponent) {
 }
 
 void TComponent::Insert(TComponent* AComponent) {
+  ++FListChanges;
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
+  ++FListChanges;
   AComponent->FOwner = nullptr;
   // Components usually leave from the end (destruction runs last first).
   auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
@@ -148,13 +150,17 @@ void TComponent::SetStreamingState(TComponentStateItem Item, bool On) {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-  // Owned components may free themselves or others while they are told: walk
-  // from the end and re-check the bound after every call.
-  int I = ComponentCount() - 1;
-  while (I >= 0) {
-    FComponents[size_t(I)]->Notification(AComponent, Operation);
-    --I;
-    if (I >= ComponentCount()) I = ComponentCount() - 1;
+  if (FComponents.empty()) return;
+  // The owned components as they were, told from the last to the first, each
+  // once. One may free itself or others while it is told: once the list has
+  // changed, a component is told only while it still belongs here (its
+  // address is looked up in the list, never followed).
+  const std::vector<TComponent*> Told(FComponents);
+  const std::uint64_t Changes = FListChanges;
+  for (auto It = Told.rbegin(); It != Told.rend(); ++It) {
+    if (FListChanges != Changes && std::find(FComponents.begin(), FComponents.end(), *It) == FComponents.end())
+      continue;
+    (*It)->Notification(AComponent, Operation);
   }
 }
 

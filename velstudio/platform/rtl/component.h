@@ -3,6 +3,7 @@
 
 #include "velstudio/export.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,6 +143,7 @@ class VEL_EXPORT TComponent : public TPersistent, public virtual IInterface {
   std::string FName;
   int FTag = 0;
   std::vector<TComponent*> FComponents;
+  std::uint64_t FListChanges = 0;  // insertions into and removals from FComponents
   std::vector<TComponent*> FFreeNotifies;
   // Membership of a long FFreeNotifies (a list component may watch thousands),
   // so that linking and unlinking do not search it.
