@@ -280,6 +280,14 @@ TEST_F(Guides, AreDrawnOverTheControlsWhileTheButtonIsHeld) {
   DragProbe(-58, -37, [&] {
     std::unique_ptr<TBitmap> Image(Form->GetFormImage());
     SavePng(Image.get(), "guides_drag.png");
+    // The part around the guides, four times as large, to look at.
+    const TPoint Corner = At(Stage, 360, 230);
+    TBitmap Zoom;
+    Zoom.SetWidth(4 * 110);
+    Zoom.SetHeight(4 * 170);
+    Zoom.Canvas()->CopyRect(TRect{0, 0, 4 * 110, 4 * 170}, Image->Canvas(),
+                            TRect{Corner.X, Corner.Y, Corner.X + 110, Corner.Y + 170});
+    SavePng(&Zoom, "guides_drag_zoom.png");
     During = GuidePixels(Image.get());
     // The vertical guide at x = 380 runs over RefA (240..259) down to the probe.
     const TPoint A = At(Stage, 380, 250);

@@ -262,6 +262,7 @@ void TVelSizer::WMMove(TMessage&) {}
 void TVelSizer::WMMoving(TMessage&) {}
 
 void TVelSizer::WMSizing(TMessage& Message) {
+  TCustomControl::WMSizing(Message);
   if (TVelSnapper* S = Snapper()) {
     auto* R = reinterpret_cast<TRect*>(Message.LParam);
     *R = S->SnapSize(this, *R, Message.WParam, GetKeyState(VK_MENU) < 0);
