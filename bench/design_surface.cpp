@@ -173,24 +173,21 @@ void BM_DragStep(benchmark::State& State) {
   SetCounters(State, N);
 }
 
-// The same step with grid snapping and the alignment guides on: the step is
-// snapped, and the selection's union is matched against the (here no) other
-// controls.
+// The same step with the alignment guides on: the selection's outer edges and
+// centre lines are matched against the other controls (here none) on every step.
 void BM_DragStepGuides(benchmark::State& State) {
   const int N = int(State.range(0));
   TSurface S(N);
-  S.Manager->SetSnapToGrid(true);
   S.Manager->SetAlignmentGuides(true);
   S.SelectAll();
   const TPoint Grip = S.Grip();
   S.Press(Grip);
-  int Dx = 0;
+  int Dx = 1;
   for (auto _ : State) {
-    // Steps of a grid cell, so that every step moves the selection.
-    Dx = Dx == 4 ? 8 : 4;
     S.MoveTo(Point(Grip.X + Dx, Grip.Y));
+    Dx = Dx == 1 ? 2 : 1;
   }
-  S.Release(Point(Grip.X + Dx, Grip.Y));
+  S.Release(Point(Grip.X + (Dx == 1 ? 2 : 1), Grip.Y));
   const int Moved = int(std::count_if(S.Controls.begin(), S.Controls.end(),
                                       [](TControl* C) { return (C->Left() - Margin) % CellW != 0; }));
   if (Moved != N) State.SkipWithError("not every control followed the drag");
