@@ -330,6 +330,23 @@ TEST_F(Guides, AltHeldSuspendsThem) {
   EXPECT_EQ(Windows, 0);
 }
 
+TEST_F(Guides, SwitchedOffMidwayGoAndTheControlCatchesUp) {
+  Manager->SetAlignmentGuides(true);
+  const TPoint From = At(Probe, 8, 6);
+  int Before = -1, After = -1;
+  // Left at 384 snaps to 386; once switched off, the next step lands where the mouse says.
+  Drag(From, Point(From.X - 56, From.Y), 2, [&] {
+    Before = GuideWindows();
+    Manager->SetAlignmentGuides(false);
+    InjectMouseMove(Form->Handle(), Point(From.X - 57, From.Y));
+    ProcessMessages();
+    After = GuideWindows();
+  });
+  EXPECT_EQ(Before, 1);
+  EXPECT_EQ(After, 0);
+  EXPECT_EQ(Probe->BoundsRect().TopLeft(), Point(383, 300));
+}
+
 TEST_F(Guides, WinOverTheGridOnTheirAxisOnly) {
   Manager->SetAlignmentGuides(true);
   Manager->SetSnapToGrid(true);

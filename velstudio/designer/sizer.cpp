@@ -272,7 +272,7 @@ void TVelSizer::WMSizing(TMessage& Message) {
 TVelSnapper* TVelSizer::Snapper() const {
   TVelDesignManager* M = FSizerList ? FSizerList->DesignManager() : nullptr;
   TVelSnapper* S = M ? M->Snapper() : nullptr;
-  return S && S->Active() ? S : nullptr;
+  return S && (S->Active() || S->Dragging()) ? S : nullptr;
 }
 
 TWinControl* TVelSizer::EmbedEditTarget() const {

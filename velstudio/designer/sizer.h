@@ -114,7 +114,7 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   void WMMoving(platform::TMessage& Message) override;
   void WMSizing(platform::TMessage& Message) override;
 
-  /// The manager's snapper while it snaps or shows guides, else none.
+  /// The manager's snapper while it snaps or a drag session of it runs, else none.
   TVelSnapper* Snapper() const;
   /// The handle codes of the handles under P (sizer client coordinates), the
   /// last matching handle winning; 0 when none.

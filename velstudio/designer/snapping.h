@@ -61,6 +61,9 @@ class VEL_EXPORT TVelSnapper : public platform::TComponent {
 
   /// True when the manager snaps to the grid or to guides.
   bool Active() const;
+  /// True while a drag session runs (also after snapping was switched off
+  /// during it: its last step lets the controls catch up with the mouse).
+  bool Dragging() const { return FSender != nullptr; }
   /// The step a move sender takes for a mouse step of Raw pixels. Snapping
   /// keeps what it held back, so the controls follow the mouse again once
   /// snapping lets go; with Suspended (Alt held) they follow it exactly.
