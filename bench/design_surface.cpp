@@ -173,6 +173,52 @@ void BM_DragStep(benchmark::State& State) {
   SetCounters(State, N);
 }
 
+// The same step with the alignment guides on: the selection's outer edges and
+// centre lines are matched against the other controls (here none) on every step.
+void BM_DragStepGuides(benchmark::State& State) {
+  const int N = int(State.range(0));
+  TSurface S(N);
+  S.Manager->SetAlignmentGuides(true);
+  S.SelectAll();
+  const TPoint Grip = S.Grip();
+  S.Press(Grip);
+  int Dx = 1;
+  for (auto _ : State) {
+    S.MoveTo(Point(Grip.X + Dx, Grip.Y));
+    Dx = Dx == 1 ? 2 : 1;
+  }
+  S.Release(Point(Grip.X + (Dx == 1 ? 2 : 1), Grip.Y));
+  const int Moved = int(std::count_if(S.Controls.begin(), S.Controls.end(),
+                                      [](TControl* C) { return (C->Left() - Margin) % CellW != 0; }));
+  if (Moved != N) State.SkipWithError("not every control followed the drag");
+  SetCounters(State, N);
+}
+
+// One mouse step while one control is dragged among N with the alignment
+// guides and grid snapping on: every other control is a candidate, and the
+// control meets the lines of whole rows and columns, so guide lines across the
+// stage come and go with the steps.
+void BM_DragOneGuides(benchmark::State& State) {
+  const int N = int(State.range(0));
+  TSurface S(N);
+  S.Manager->SetSnapToGrid(true);
+  S.Manager->SetAlignmentGuides(true);
+  const TPoint Grip = S.Grip();
+  S.Press(Grip);
+  if (S.SizerCount() != 1) State.SkipWithError("the press did not select one control");
+  int K = 0;
+  std::size_t MostGuides = 0;
+  for (auto _ : State) {
+    S.MoveTo(Point(Grip.X + 3 + K % 12 * 3, Grip.Y + 3 + K % 5 * 2));
+    ++K;
+    MostGuides = std::max(MostGuides, S.Manager->Snapper()->Guides().size());
+  }
+  S.Release(Point(Grip.X + 3 + K % 12 * 3, Grip.Y + 3 + K % 5 * 2));
+  if (MostGuides == 0) State.SkipWithError("no guide was shown");
+  State.counters["guides"] = double(MostGuides);
+  SetCounters(State, N);
+}
+
 // The end of a drag: the button goes up and every sizer writes its bounds
 // back to its control; the figure ends when the posted reports are handled
 // and the stage has repainted.
@@ -257,6 +303,8 @@ void BM_SpaceEqual(benchmark::State& State) {
 
 VEL_SURFACE_BENCH(BM_SelectAll);
 VEL_SURFACE_BENCH(BM_DragStep);
+VEL_SURFACE_BENCH(BM_DragStepGuides);
+VEL_SURFACE_BENCH(BM_DragOneGuides);
 VEL_SURFACE_BENCH(BM_DragEnd);
 VEL_SURFACE_BENCH(BM_RubberBand);
 VEL_SURFACE_BENCH(BM_Align);

@@ -468,6 +468,10 @@ void TSession::MakeManager(TWinControl* Stage) {
   M->OnDynInsComponent = [this](TObject*, TComponent*) { Fire(evDynIns); };
   M->OnCompsChange = [this](TObject*) { Fire(evManagerCompsChange); };
   M->OnControlsMoved = [this](TObject*) { Fire(evManagerMoved); };
+  // Snapping and guides in every combination over the seeds, without drawing
+  // on the random sequence.
+  M->SetAlignmentGuides(FSeed % 2 == 1);
+  M->SetSnapToGrid(FSeed / 2 % 2 == 0);
   FManager.Set(M);
   // Each call runs events, and a trap in one may end the manager.
   if (TVelDesignCenter* C = FCenter.Get()) C->SetDesignManager(M);
@@ -590,7 +594,7 @@ std::vector<TControl*> TSession::Controls(bool Parts) const {
     Pending.pop_back();
     for (int I = 0; I < W->ControlCount(); ++I) {
       TControl* C = W->Controls(I);
-      if (dynamic_cast<TVelSizer*>(C) || dynamic_cast<TVelRubberBand*>(C)) continue;
+      if (dynamic_cast<TVelSizer*>(C) || dynamic_cast<TVelRubberBand*>(C) || dynamic_cast<TVelGuideLine*>(C)) continue;
       const bool Part =
           !C->Owner() || dynamic_cast<TCustomTreeView*>(C->Owner()) || dynamic_cast<TCustomGrid*>(C->Owner());
       if (Part && !Parts) continue;
@@ -1324,6 +1328,11 @@ bool TSession::Check() {
     if (M->EmbedEditing() && (!Designing || L->Count() == 0)) return Fail("in-place editing without its sizer");
     if (NoButton && GetCapture() == nullptr && M->StageProxy()->RubberBand())
       return Fail("a rubber band is left after the drag ended");
+    if (NoButton && GetCapture() == nullptr && M->Snapper()->GuideLineCount() > 0)
+      return Fail("guide lines are left after the drag ended");
+    for (int I = 0; I < M->Snapper()->GuideLineCount(); ++I)
+      if (!Alive.contains(M->Snapper()->GuideLines(I)) || M->Snapper()->GuideLines(I)->Parent() != M->DesignStage())
+        return Fail("a guide line is destroyed or lies off the stage");
     TVelDesignWndProcProxyList* P = M->DesignProxies();
     std::unordered_set<const TComponent*> Proxied;
     for (int I = 0; I < P->Count(); ++I) {

@@ -8,6 +8,7 @@
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/proxy.h"
 #include "velstudio/designer/sizer.h"
+#include "velstudio/designer/snapping.h"
 #include "velstudio/designer/stage.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/platform/controls/forms.h"
@@ -26,6 +27,12 @@ void TVelDesignManager::VelPublish(TPublisher& P) {
   P.Property("OnStageMouseMove", &TVelDesignManager::OnStageMouseMove, &TVelDesignManager::OnStageMouseMove);
   P.Property("OnCompsChange", &TVelDesignManager::OnCompsChange, &TVelDesignManager::OnCompsChange);
   P.Property("OnControlsMoved", &TVelDesignManager::OnControlsMoved, &TVelDesignManager::OnControlsMoved);
+  P.Property("DisplayGrid", &TVelDesignManager::GetDisplayGrid, &TVelDesignManager::SetDisplayGrid).Default(false);
+  P.Property("GridSizeX", &TVelDesignManager::GetGridSizeX, &TVelDesignManager::SetGridSizeX).Default(4);
+  P.Property("GridSizeY", &TVelDesignManager::GetGridSizeY, &TVelDesignManager::SetGridSizeY).Default(4);
+  P.Property("SnapToGrid", &TVelDesignManager::SnapToGrid, &TVelDesignManager::SetSnapToGrid).Default(false);
+  P.Property("AlignmentGuides", &TVelDesignManager::AlignmentGuides, &TVelDesignManager::SetAlignmentGuides)
+      .Default(false);
 }
 
 UINT TVelDesignManager::ConstructedMsg() {
@@ -47,6 +54,7 @@ TVelDesignManager::TVelDesignManager(TComponent* AOwner) : TComponent(AOwner) {
   FPendingInserts = std::make_unique<TComponentList>(false);
   FAwaitingWindow = std::make_unique<TComponentList>(false);
   FDirty = false;
+  FSnapper = std::make_unique<TVelSnapper>(this);
   if (auto* Stage = dynamic_cast<TWinControl*>(AOwner)) FDesignStage = Stage;
 }
 

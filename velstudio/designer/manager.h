@@ -28,6 +28,7 @@ class TVelSizer;
 class TVelStageSizer;
 class TVelDesignCenter;
 class TVelFormDesigner;
+class TVelSnapper;
 class TWynObjInspector;
 
 /// How SelectControl treats the given control.
@@ -82,6 +83,17 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   platform::TNotifyEvent OnControlsMoved;
   /// Fired after a palette insertion, with the manager and the new component.
   TDynInsComponentEvent OnDynInsComponent;
+  /// Mouse drags, handle drags and Ctrl+arrow moves snap to the grid (Alt
+  /// held suspends it; Ctrl+Alt+arrow moves by one pixel).
+  bool SnapToGrid() const { return FSnapToGrid; }
+  void SetSnapToGrid(bool Value) { FSnapToGrid = Value; }
+  /// While the selection is dragged or resized, its edges and centre lines
+  /// snap to those of the other controls of its parent, and a guide line
+  /// shows each match until the button is released (Alt held suspends it).
+  bool AlignmentGuides() const { return FAlignmentGuides; }
+  void SetAlignmentGuides(bool Value) { FAlignmentGuides = Value; }
+  /// Snaps the sizers' moves and shows the guides.
+  TVelSnapper* Snapper() const { return FSnapper.get(); }
 
   // Life cycle and set-up.
   bool IsDesigning() const { return FIsDesigning; }
@@ -234,6 +246,9 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   // What the sizers were last refitted to: while nothing inside the stage has
   // moved and the sizers are the same, a refit would change nothing.
   TLayoutFit FFit;
+  bool FSnapToGrid = false;
+  bool FAlignmentGuides = false;
+  std::unique_ptr<TVelSnapper> FSnapper;
 
   void ComponentInserted(platform::TComponent* AComponent);
   /// InitDesigning; when it fails, the manager is left idle and the error passes on.

@@ -7,6 +7,7 @@
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
+#include "velstudio/designer/snapping.h"
 #include "velstudio/platform/controls/menus.h"
 #include "velstudio/platform/designintf/designintf.h"
 #include "velstudio/translation/trans_utils.h"
@@ -266,6 +267,20 @@ void TVelSizer::WMMove(TMessage&) {}
 
 void TVelSizer::WMMoving(TMessage&) {}
 
+void TVelSizer::WMSizing(TMessage& Message) {
+  TCustomControl::WMSizing(Message);
+  if (TVelSnapper* S = Snapper()) {
+    auto* R = reinterpret_cast<TRect*>(Message.LParam);
+    *R = S->SnapSize(this, *R, Message.WParam, GetKeyState(VK_MENU) < 0);
+  }
+}
+
+TVelSnapper* TVelSizer::Snapper() const {
+  TVelDesignManager* M = FSizerList ? FSizerList->DesignManager() : nullptr;
+  TVelSnapper* S = M ? M->Snapper() : nullptr;
+  return S && (S->Active() || S->Dragging()) ? S : nullptr;
+}
+
 TWinControl* TVelSizer::EmbedEditTarget() const {
   if (!FControl) return nullptr;
   if (auto* W = dynamic_cast<TWinControl*>(FControl)) return W;
@@ -370,12 +385,18 @@ void TVelSizer::MouseMove(TShiftState Shift, int X, int Y) {
     if (!FIsMoveSender) return;
     const TPoint P = ClientToScreen(TPoint{X, Y});
     if (P == FLastMousePos) return;
+    const bool WasMoving = FMoving;
     FMoving = true;
-    const int DX = P.X - FLastMousePos.X, DY = P.Y - FLastMousePos.Y;
+    TPoint Step{P.X - FLastMousePos.X, P.Y - FLastMousePos.Y};
     FLastMousePos = P;
-    SetBounds(Left() + DX, Top() + DY, Width(), Height());
-    Repaint();
-    if (FControl && FIsMoveSender) BroadcastMovedMsg(DX, DY);
+    if (TVelSnapper* S = Snapper()) Step = S->SnapMoveStep(this, Step, Shift.Contains(ssAlt));
+    if (Step.X != 0 || Step.Y != 0) {
+      SetBounds(Left() + Step.X, Top() + Step.Y, Width(), Height());
+      Repaint();
+      if (FControl && FIsMoveSender) BroadcastMovedMsg(Step.X, Step.Y);
+    } else if (!WasMoving) {
+      Repaint();
+    }
   }
   if (FSizerList && FSizerList->DesignManager())
     FSizerList->DesignManager()->EnvokeStageMouseMove(this, Shift, TPoint{X, Y});
@@ -438,6 +459,7 @@ void TVelSizer::EndMove() {
   // The move reports, the control's new bounds and the focus run application
   // events, which may free this sizer or its control.
   TLifeWatch Watch{this};
+  if (TVelDesignManager* M = FSizerList ? FSizerList->DesignManager() : nullptr) M->Snapper()->EndDrag(this);
   if (FIsMoveSender) {
     BroadcastMoveEndMsg();
     if (!Watch.Alive(this)) return;
@@ -486,6 +508,7 @@ void TVelSizer::KeyDown(WORD& Key, TShiftState Shift) {
         break;
     }
     if (Step.X != 0 || Step.Y != 0) {
+      if (TVelSnapper* S = Snapper()) Step = S->KeyStep(this, Step, Shift.Contains(ssAlt));
       TLifeWatch Watch{this};
       ManualMove(Step.X, Step.Y, true, true);
       if (!Watch.Alive(this)) {

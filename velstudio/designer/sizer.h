@@ -24,6 +24,7 @@ namespace vel {
 
 class TVelDesignManager;
 class TVelSizerList;
+class TVelSnapper;
 
 /// How a sizer shows itself.
 enum TVelSizerMode { smSingle, smMulti, smConceal, smNone };
@@ -111,7 +112,10 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   void WMRButtonUp(platform::TMessage& Message) override;
   void WMMove(platform::TMessage& Message) override;
   void WMMoving(platform::TMessage& Message) override;
+  void WMSizing(platform::TMessage& Message) override;
 
+  /// The manager's snapper while it snaps or a drag session of it runs, else none.
+  TVelSnapper* Snapper() const;
   /// The handle codes of the handles under P (sizer client coordinates), the
   /// last matching handle winning; 0 when none.
   platform::LRESULT HandleHitTest(platform::TPoint P) const;
