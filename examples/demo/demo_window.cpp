@@ -135,6 +135,13 @@ TDemoWindow::TDemoWindow(const TDemoFiles& Files)
   BuildInspector();
   BuildStage();
 
+  // A grid of 8 pixels, shown; moves and resizes snap to it and to the
+  // edges and centre lines of the neighbouring controls (Alt suspends both).
+  FManager->SetGridSizeX(8);
+  FManager->SetGridSizeY(8);
+  FManager->SetDisplayGrid(true);
+  FManager->SetSnapToGrid(true);
+  FManager->SetAlignmentGuides(true);
   FManager->SetIsDesigning(true);
   // Deleting reports no selection change: the status line catches up when the program is idle.
   Application()->OnIdle = [this](TObject*) { UpdateSelectionStatus(); };

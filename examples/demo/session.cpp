@@ -89,6 +89,10 @@ struct TSessionDriver::TModal {
 };
 
 TSessionDriver::TSessionDriver(TDemoWindow& Window) : FWindow(Window) {
+  // The steps check exact positions and sizes after drags and key moves:
+  // snapping to the grid and to neighbours, on for a person, has its own tests.
+  FWindow.Manager()->SetSnapToGrid(false);
+  FWindow.Manager()->SetAlignmentGuides(false);
   if (!IsX11Backend() || !FInput.Ok()) return;
   FWindow.Form()->Show();
   FReady = X11WaitExposed(FWindow.Form()->Handle(), 5000);
