@@ -481,12 +481,15 @@ void TVelDesignManager::SelectControlInRect(TRect Rect, TControlSelectMode Mode)
   const std::vector<TComponent*> Comps = StageComponents();
   TLifeWatch Watch{this};
   for (TComponent* C : Comps) Watch.Add(C);
+  TSizerBatch Batch(this, Watch);
   for (TComponent* C : Comps) {
     if (!Watch.Alive(this)) return;
     auto* Control = Watch.Alive(C) ? dynamic_cast<TControl*>(C) : nullptr;
     if (Control && !IsVelDesignCtrl(Control) && ControlInRect(Control, Rect))
       SelectControl(Control, TPoint{0, 0}, Mode, false, true);
   }
+  if (!Watch.Alive(this)) return;
+  Batch.End();
   if (!Watch.Alive(this)) return;
   if (FConsoleCenter) {
     FillSelectedComps();
