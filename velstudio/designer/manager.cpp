@@ -405,14 +405,18 @@ void TVelDesignManager::SelectControl(TControl* Control, TPoint Pos, TControlSel
   };
   switch (Mode) {
     case csmSelect:
+      // The stage is brought up to date at once, without painting it anew:
+      // the sizers are windows of their own, so the stage's painting does
+      // not change with the selection (a repaint would paint every
+      // non-windowed control on it, at every click).
       FSizerList->ClearSizer();
-      if (FDesignStage) FDesignStage->Repaint();
+      if (FDesignStage) FDesignStage->Update();
       if (FStageSizer) FStageSizer->SetControl(nullptr);
       if (IsStage) {
         BindStage();
       } else if (Control) {
         AddSizerFor(Control);
-        if (FDesignStage) FDesignStage->Repaint();
+        if (FDesignStage) FDesignStage->Update();
       }
       break;
     case csmAdd:
