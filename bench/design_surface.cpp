@@ -4,130 +4,18 @@
 // so it is what a user waits for.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
-#include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "velstudio/designer/VelDesigner.h"
-#include "velstudio/platform/backend/headless.h"
-#include "velstudio/platform/controls/extctrls.h"
-#include "velstudio/platform/controls/forms.h"
-#include "velstudio/platform/controls/stdctrls.h"
-#include "velstudio/platform/win/backend.h"
+#include "design_surface.h"
 
-using namespace vel::platform;
-using namespace vel;
+using namespace bench;
 
 namespace {
-
-constexpr int CellW = 18, CellH = 12, Margin = 20;
-
-void Pump() { Application()->ProcessMessages(); }
-
-/// A shown form with a designed panel stage holding N controls (buttons,
-/// edits, labels, panels and check boxes in turn) on a grid, all owned by
-/// the stage and all its direct children.
-class TSurface {
- public:
-  explicit TSurface(int N) {
-    UseHeadlessBackend();
-    const int Cols = int(std::ceil(std::sqrt(N * 1.5)));
-    const int Rows = (N + Cols - 1) / Cols;
-    const int W = Cols * CellW + 2 * Margin, H = Rows * CellH + 2 * Margin;
-    Form = new TForm(Application());
-    Form->SetBounds(0, 0, W + 20, H + 20);
-    Form->SetClientWidth(W + 10);
-    Form->SetClientHeight(H + 10);
-    Form->Show();
-    Stage = new TPanel(Form);
-    Stage->SetName("Stage");
-    Stage->SetParent(Form);
-    Stage->SetBounds(5, 5, W, H);
-    for (int I = 0; I < N; ++I) {
-      TControl* C = nullptr;
-      switch (I % 5) {
-        case 0:
-          C = new TButton(Stage);
-          break;
-        case 1:
-          C = new TEdit(Stage);
-          break;
-        case 2: {
-          auto* L = new TLabel(Stage);
-          L->SetAutoSize(false);
-          C = L;
-          break;
-        }
-        case 3:
-          C = new TPanel(Stage);
-          break;
-        default:
-          C = new TCheckBox(Stage);
-          break;
-      }
-      C->SetName("C" + std::to_string(I));
-      C->SetParent(Stage);
-      Controls.push_back(C);
-    }
-    FCols = Cols;
-    Regrid();
-    Manager = new TVelDesignManager(Stage);
-    Manager->SetIsDesigning(true);
-    Pump();
-  }
-  ~TSurface() {
-    delete Form;
-    Pump();
-  }
-  TSurface(const TSurface&) = delete;
-  TSurface& operator=(const TSurface&) = delete;
-
-  /// A point of the stage's client area, in the form's client coordinates.
-  TPoint OnStage(int X, int Y) const { return Form->ScreenToClient(Stage->ClientToScreen(Point(X, Y))); }
-  /// The middle of the first control, in the form's client coordinates.
-  TPoint Grip() const { return OnStage(Margin + (CellW - 4) / 2, Margin + (CellH - 4) / 2); }
-
-  void MoveTo(TPoint P) {
-    InjectMouseMove(Form->Handle(), P);
-    Pump();
-  }
-  void Press(TPoint P) {
-    // Well apart from the last press, so that no press makes a double click.
-    UseHeadlessBackend().AdvanceTime(5000);
-    InjectMouseMove(Form->Handle(), P);
-    InjectMouseButton(Form->Handle(), TInputButton::Left, true, P);
-    Pump();
-  }
-  void Release(TPoint P) {
-    InjectMouseButton(Form->Handle(), TInputButton::Left, false, P);
-    Pump();
-  }
-  void SelectAll() {
-    Manager->SelectAllControls();
-    Pump();
-  }
-  void SelectNothing() {
-    Manager->DeselectAll();
-    Pump();
-  }
-  /// Puts every control back on its place of the grid.
-  void Regrid() {
-    for (std::size_t I = 0; I < Controls.size(); ++I)
-      Controls[I]->SetBounds(Margin + int(I) % FCols * CellW, Margin + int(I) / FCols * CellH, CellW - 4, CellH - 4);
-    Pump();
-  }
-  int SizerCount() const { return Manager->Sizers()->Count(); }
-
-  TForm* Form = nullptr;
-  TPanel* Stage = nullptr;
-  TVelDesignManager* Manager = nullptr;
-  std::vector<TControl*> Controls;
-
- private:
-  int FCols = 1;
-};
 
 void SetCounters(benchmark::State& State, int N) {
   State.counters["N"] = N;
@@ -299,8 +187,110 @@ void BM_SpaceEqual(benchmark::State& State) {
   SetCounters(State, N);
 }
 
+// Designing switched off for a stage of N controls (every hook and sizer
+// released), after a paused switch on.
+void BM_DesigningOff(benchmark::State& State) {
+  const int N = int(State.range(0));
+  TSurface S(N);
+  for (auto _ : State) {
+    S.Manager->SetIsDesigning(false);
+    Pump();
+    State.PauseTiming();
+    if (S.Manager->DesignProxies()->Count() != 0) {
+      State.SkipWithError("hooks left after designing stopped");
+      break;
+    }
+    S.Manager->SetIsDesigning(true);
+    Pump();
+    State.ResumeTiming();
+  }
+  SetCounters(State, N);
+}
+
+// Designing switched on for a stage of N controls: a proxy hooks each
+// windowed control, and the stage is selected.
+void BM_DesigningOn(benchmark::State& State) {
+  const int N = int(State.range(0));
+  TSurface S(N);
+  // Every fifth control is a label, which has no window to hook.
+  const int Windowed = N - (N + 2) / 5;
+  for (auto _ : State) {
+    State.PauseTiming();
+    S.Manager->SetIsDesigning(false);
+    Pump();
+    State.ResumeTiming();
+    S.Manager->SetIsDesigning(true);
+    Pump();
+    State.PauseTiming();
+    if (S.Manager->DesignProxies()->Count() != Windowed) {
+      State.SkipWithError(("designing hooked " + std::to_string(S.Manager->DesignProxies()->Count())).c_str());
+      break;
+    }
+    State.ResumeTiming();
+  }
+  SetCounters(State, N);
+}
+
+// Deleting N selected controls; the stage is filled and everything selected
+// again while the timing is paused.
+void BM_DeleteSelected(benchmark::State& State) {
+  const int N = int(State.range(0));
+  TSurface S(N);
+  for (auto _ : State) {
+    State.PauseTiming();
+    if (S.Stage->ComponentCount() < N + 1) {
+      S.Controls.clear();
+      S.AddControls(N);
+    }
+    S.SelectAll();
+    if (S.SizerCount() != N) {
+      State.SkipWithError("select all missed controls");
+      break;
+    }
+    State.ResumeTiming();
+    S.Manager->DelSelectedControls();
+    Pump();
+    State.PauseTiming();
+    // Only the manager is left on the stage.
+    if (S.Stage->ComponentCount() != 1 || S.SizerCount() != 0) {
+      State.SkipWithError("controls or sizers left after the deletion");
+      break;
+    }
+    State.ResumeTiming();
+  }
+  SetCounters(State, N);
+}
+
+// The resident memory a designed stage costs per control (the control, its
+// window and window cache, its proxy and, with everything selected, its
+// sizer with its window and cache): the growth of the resident set from
+// before the stage was made to after select all, divided by N.
+long ResidentBytes() {
+  std::ifstream Statm("/proc/self/statm");
+  long Size = 0, Resident = 0;
+  Statm >> Size >> Resident;
+  return Resident * sysconf(_SC_PAGESIZE);
+}
+
+void BM_MemoryPerControl(benchmark::State& State) {
+  const int N = int(State.range(0));
+  double PerControl = 0;
+  for (auto _ : State) {
+    const long Before = ResidentBytes();
+    TSurface S(N);
+    S.SelectAll();
+    PerControl = double(ResidentBytes() - Before) / N;
+    if (S.SizerCount() != N) State.SkipWithError("select all missed controls");
+  }
+  State.counters["KB_per_control"] = PerControl / 1024;
+  SetCounters(State, N);
+}
+
 #define VEL_SURFACE_BENCH(Fn) BENCHMARK(Fn)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity()
 
+// First, so that no earlier benchmark's freed memory is reused and hides the
+// growth (scripts/bench runs it in a process of its own as well).
+BENCHMARK(BM_MemoryPerControl)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 VEL_SURFACE_BENCH(BM_SelectAll);
 VEL_SURFACE_BENCH(BM_DragStep);
 VEL_SURFACE_BENCH(BM_DragStepGuides);
@@ -309,5 +299,8 @@ VEL_SURFACE_BENCH(BM_DragEnd);
 VEL_SURFACE_BENCH(BM_RubberBand);
 VEL_SURFACE_BENCH(BM_Align);
 VEL_SURFACE_BENCH(BM_SpaceEqual);
+VEL_SURFACE_BENCH(BM_DesigningOff);
+VEL_SURFACE_BENCH(BM_DesigningOn);
+VEL_SURFACE_BENCH(BM_DeleteSelected);
 
 }  // namespace

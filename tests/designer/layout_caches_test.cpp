@@ -38,6 +38,18 @@ struct TIndexedList {
     else
       Index.Invalidate();
   }
+  // Takes entry I out (the later ones move up), as TList::Delete reports it.
+  void Remove(std::size_t I) {
+    const std::optional<int> Key = Entries[I];
+    Entries.erase(Entries.begin() + std::ptrdiff_t(I));
+    if (Key) Index.Removed(*Key, int(Entries.size()));
+  }
+  // Empties entry I in place, as TList::Put(I, nullptr) reports it.
+  void Empty(std::size_t I) {
+    const std::optional<int> Key = Entries[I];
+    Entries[I] = std::nullopt;
+    if (Key) Index.Removed(*Key, int(Entries.size()));
+  }
   int Walk(int Key) const {
     for (size_t I = 0; I < Entries.size(); ++I)
       if (Entries[I] == Key) return int(I);
@@ -86,6 +98,59 @@ TEST(FirstEntryIndex, ALookupInStepReadsOneEntryAndAnAppendKeepsItInStep) {
   L.Reads = 0;
   EXPECT_EQ(L.Find(5), 5);
   EXPECT_GT(L.Reads, 1);
+}
+
+TEST(FirstEntryIndex, RemovalsAnywhereKeepItInStepWithoutARebuild) {
+  TIndexedList L;
+  for (int K = 0; K < 200; ++K) L.Append(K);
+  ASSERT_EQ(L.Find(0), 0);
+  const int Rebuilds = L.Index.Rebuilds();
+  auto CheckAll = [&](const char* Step) {
+    for (int K = -1; K <= 260; ++K) ASSERT_EQ(L.Find(K), L.Walk(K)) << Step << ", key " << K;
+  };
+  // From the front, the back and the middle, mixed with appends and entries
+  // emptied in place: every answer stays that of a walk.
+  L.Remove(0);
+  L.Remove(L.Entries.size() - 1);
+  L.Remove(50);
+  L.Empty(10);
+  for (int K = 200; K < 230; ++K) L.Append(K);
+  for (std::size_t I = 0; I < 40; ++I) L.Remove(I * 3 % L.Entries.size());
+  L.Append(250);
+  CheckAll("after removals, appends and emptied entries");
+  EXPECT_EQ(L.Index.Rebuilds(), Rebuilds) << "reported removals and appends never rebuild";
+  L.Reads = 0;
+  EXPECT_GE(L.Find(229), 0);
+  EXPECT_EQ(L.Reads, 1) << "a hit is still checked against its one entry";
+
+  // An entry taken out without a report puts it out of step; the count tells.
+  L.Entries.erase(L.Entries.begin());
+  CheckAll("an unreported removal");
+  EXPECT_GT(L.Index.Rebuilds(), Rebuilds);
+
+  // An entry's key changed in place (a sizer bound to another control, or to
+  // none), reported as the sizer list reports it.
+  auto Rekey = [&](std::size_t I, std::optional<int> New) {
+    const std::optional<int> Old = L.Entries[I];
+    L.Entries[I] = New;
+    L.Index.Rekeyed(Old, New);
+  };
+  const int Before = L.Index.Rebuilds();
+  Rekey(3, 300);
+  Rekey(4, std::nullopt);
+  Rekey(5, 301);
+  CheckAll("keys changed in place");
+  EXPECT_EQ(L.Index.Rebuilds(), Before) << "a reported change of key keeps the index in step";
+  Rekey(6, 300);  // now twice
+  CheckAll("a key changed to one listed already");
+  Rekey(4, 302);  // an entry without a key gets one: its place is unknown
+  CheckAll("a key given to an entry without one");
+
+  // Everything taken out, last to first as TList::Clear does, then filled again.
+  while (!L.Entries.empty()) L.Remove(L.Entries.size() - 1);
+  CheckAll("emptied");
+  for (int K : {7, 8, 9}) L.Append(K);
+  CheckAll("filled again");
 }
 
 class LayoutFitTest : public WindowFixture {};

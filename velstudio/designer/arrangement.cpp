@@ -214,12 +214,15 @@ void TVelDesignManager::SelectAllControls() {
   const std::vector<TComponent*> Comps = StageComponents();
   TLifeWatch Watch{this};
   for (TComponent* C : Comps) Watch.Add(C);
+  TSizerBatch Batch(this, Watch);
   for (TComponent* C : Comps) {
     if (!Watch.Alive(this)) return;
     if (!Watch.Alive(C)) continue;
     auto* Control = dynamic_cast<TControl*>(C);
     if (Control && !IsVelDesignCtrl(Control)) SelectControl(Control, TPoint{0, 0}, csmAdd, false, true);
   }
+  if (!Watch.Alive(this)) return;
+  Batch.End();
   if (!Watch.Alive(this)) return;
   if (FConsoleCenter) {
     FillSelectedComps();

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "velstudio/platform/rtl/component.h"
 
@@ -13,7 +14,9 @@ namespace vel {
 /// application events: any handler may stop designing or destroy anything.
 ///
 /// Cost: one free-notification link per watched component, made once and
-/// undone with the watch; Alive is O(1). For event paths, not for every message.
+/// undone with the watch; Alive is O(1). The links are undone newest first,
+/// where each component's list of links keeps them, so ending a watch of N
+/// components is O(N).
 class TLifeWatch {
  public:
   TLifeWatch() : FNexus(new TNexus) {}
@@ -22,15 +25,17 @@ class TLifeWatch {
   }
   ~TLifeWatch() {
     // Unlinked first, so that no watched component hears of the nexus going.
-    for (platform::TComponent* C : FNexus->Watched)
-      if (!FNexus->Dead.contains(C)) FNexus->RemoveFreeNotification(C);
+    for (auto It = FNexus->Order.rbegin(); It != FNexus->Order.rend(); ++It)
+      if (!FNexus->Dead.contains(*It)) FNexus->RemoveFreeNotification(*It);
     delete FNexus;
   }
   TLifeWatch(const TLifeWatch&) = delete;
   TLifeWatch& operator=(const TLifeWatch&) = delete;
 
   void Add(platform::TComponent* C) {
-    if (C && FNexus->Watched.insert(C).second) FNexus->FreeNotification(C);
+    if (!C || !FNexus->Watched.insert(C).second) return;
+    FNexus->Order.push_back(C);
+    FNexus->FreeNotification(C);
   }
   /// True while C lives (false for none and for a component never watched).
   bool Alive(const platform::TComponent* C) const {
@@ -47,9 +52,36 @@ class TLifeWatch {
       TComponent::Notification(AComponent, Operation);
     }
     std::unordered_set<platform::TComponent*> Watched;
+    std::vector<platform::TComponent*> Order;  // as added
     std::unordered_set<const platform::TComponent*> Dead;
   };
   TNexus* FNexus;
+};
+
+/// \brief A batch of selections on a manager's sizer list (TVelSizerList::
+/// BeginUpdate): ended by End, or without focusing anything when the scope is
+/// left by an error. Nothing is ended once the watched manager has gone.
+template <class TManager>
+class TSizerBatch {
+ public:
+  TSizerBatch(TManager* Manager, const TLifeWatch& Watch) : FManager(Manager), FWatch(Watch) {
+    FManager->Sizers()->BeginUpdate();
+  }
+  ~TSizerBatch() {
+    if (!FEnded && FWatch.Alive(FManager)) FManager->Sizers()->EndUpdate(false);
+  }
+  TSizerBatch(const TSizerBatch&) = delete;
+  TSizerBatch& operator=(const TSizerBatch&) = delete;
+  /// Ends the batch: the last sizer that asked for the focus takes it.
+  void End() {
+    FEnded = true;
+    if (FWatch.Alive(FManager)) FManager->Sizers()->EndUpdate();
+  }
+
+ private:
+  TManager* FManager;
+  const TLifeWatch& FWatch;
+  bool FEnded = false;
 };
 
 }  // namespace vel

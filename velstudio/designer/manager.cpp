@@ -413,14 +413,18 @@ void TVelDesignManager::SelectControl(TControl* Control, TPoint Pos, TControlSel
   };
   switch (Mode) {
     case csmSelect:
+      // The stage is brought up to date at once, without painting it anew:
+      // the sizers are windows of their own, so the stage's painting does
+      // not change with the selection (a repaint would paint every
+      // non-windowed control on it, at every click).
       FSizerList->ClearSizer();
-      if (FDesignStage) FDesignStage->Repaint();
+      if (FDesignStage) FDesignStage->Update();
       if (FStageSizer) FStageSizer->SetControl(nullptr);
       if (IsStage) {
         BindStage();
       } else if (Control) {
         AddSizerFor(Control);
-        if (FDesignStage) FDesignStage->Repaint();
+        if (FDesignStage) FDesignStage->Update();
       }
       break;
     case csmAdd:
@@ -489,12 +493,15 @@ void TVelDesignManager::SelectControlInRect(TRect Rect, TControlSelectMode Mode)
   const std::vector<TComponent*> Comps = StageComponents();
   TLifeWatch Watch{this};
   for (TComponent* C : Comps) Watch.Add(C);
+  TSizerBatch Batch(this, Watch);
   for (TComponent* C : Comps) {
     if (!Watch.Alive(this)) return;
     auto* Control = Watch.Alive(C) ? dynamic_cast<TControl*>(C) : nullptr;
     if (Control && !IsVelDesignCtrl(Control) && ControlInRect(Control, Rect))
       SelectControl(Control, TPoint{0, 0}, Mode, false, true);
   }
+  if (!Watch.Alive(this)) return;
+  Batch.End();
   if (!Watch.Alive(this)) return;
   if (FConsoleCenter) {
     FillSelectedComps();

@@ -97,6 +97,11 @@ void TVelDesignWndProcProxy::TakeTargetFromOwner(TWinControl* Control) {
 
 TVelDesignWndProcProxy::~TVelDesignWndProcProxy() { EndInLineEdit(); }
 
+void TVelDesignWndProcProxy::SetControl(TWinControl* Control) {
+  TVelWndProcProxy::SetControl(Control);
+  if (FHolder) FHolder->FControlIndex.Invalidate();
+}
+
 bool TVelDesignWndProcProxy::GetCanAcceptChild() const {
   return Control() && Control()->ControlStyle().Contains(csAcceptsControls) &&
          !(FDesignManager && FDesignManager->EmbedEditing());
@@ -340,11 +345,32 @@ class TVelDesignWndProcProxyList::TWatcher : public TComponent {
 
 TVelDesignWndProcProxyList::TVelDesignWndProcProxyList() : FWatcher(std::make_unique<TWatcher>(this)) {}
 
-TVelDesignWndProcProxyList::~TVelDesignWndProcProxyList() = default;
+TVelDesignWndProcProxyList::~TVelDesignWndProcProxyList() {
+  // The proxies left in the list outlive it: none may report to it later.
+  for (int I = 0; I < Count(); ++I)
+    if (TVelDesignWndProcProxy* P = GetProxies(I); P && P->FHolder == this) P->FHolder = nullptr;
+}
 
 void TVelDesignWndProcProxyList::Notify(void* Ptr, TListNotification Action) {
-  if (Action == lnAdded && FWatcher)
-    if (TWinControl* Control = static_cast<TVelDesignWndProcProxy*>(Ptr)->Control()) FWatcher->Watch(Control);
+  auto* P = static_cast<TVelDesignWndProcProxy*>(Ptr);
+  if (Action == lnAdded) {
+    if (FWatcher)
+      if (TWinControl* Control = P->Control()) FWatcher->Watch(Control);
+    if (P->FHolder && P->FHolder != this) {
+      P->FHolder->FShared = true;
+      FShared = true;
+    }
+    ++P->FListEntries;
+    P->FHolder = this;
+    if (Get(Count() - 1) == Ptr)
+      FControlIndex.Appended(P->BoundComponent(), Count());
+    else
+      FControlIndex.Invalidate();
+  } else {
+    if (P->FListEntries > 0) --P->FListEntries;
+    if ((P->FListEntries == 0 || FShared) && P->FHolder == this) P->FHolder = nullptr;
+    FControlIndex.Removed(P->BoundComponent(), Count());
+  }
   TList::Notify(Ptr, Action);
 }
 
@@ -359,6 +385,12 @@ int TVelDesignWndProcProxyList::AddProxy(TVelDesignWndProcProxy* Proxy, bool Uni
 }
 
 int TVelDesignWndProcProxyList::GetControlIndex(const TComponent* Control) const {
+  if (!FShared) {
+    return FControlIndex.Find(Control, Count(), [this](int I) -> std::optional<const TComponent*> {
+      if (TVelDesignWndProcProxy* P = GetProxies(I)) return P->BoundComponent();
+      return std::nullopt;
+    });
+  }
   for (int I = 0; I < Count(); ++I)
     if (TVelDesignWndProcProxy* P = GetProxies(I); P && P->BoundComponent() == Control) return I;
   return -1;

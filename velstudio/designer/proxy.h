@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "velstudio/designer/entry_index.h"
 #include "velstudio/platform/controls/controls.h"
 #include "velstudio/platform/rtl/list.h"
 #include "velstudio/platform/win/windows.h"
@@ -18,6 +19,7 @@
 namespace vel {
 
 class TVelDesignManager;
+class TVelDesignWndProcProxyList;
 
 /// \brief Hooks one windowed control's window procedure and passes its
 /// messages on to the procedure it replaced.
@@ -97,6 +99,8 @@ class VEL_EXPORT TVelDesignWndProcProxy : public TVelWndProcProxy {
   void EndInLineEdit();
 
   void ProxyWndMethod(platform::TMessage& Message) override;
+  /// Binds Control, and tells the proxy list that holds this proxy.
+  void SetControl(platform::TWinControl* Control) override;
 
   virtual platform::TComponent* DynCreateChildControl(platform::TClass ComponentClass, platform::TRect Rect);
   virtual void ProxyKillFocus(platform::TMessage& Message);
@@ -120,6 +124,9 @@ class VEL_EXPORT TVelDesignWndProcProxy : public TVelWndProcProxy {
   virtual bool IsControlProxy() const { return true; }
 
  private:
+  friend class TVelDesignWndProcProxyList;
+  int FListEntries = 0;                           // entries of proxy lists that hold this proxy
+  TVelDesignWndProcProxyList* FHolder = nullptr;  // the list that holds it
   bool FInLineEditing = false;
   platform::TWinControl* FTargetControl = nullptr;
   TVelDesignManager* FDesignManager = nullptr;
@@ -148,7 +155,14 @@ class VEL_EXPORT TVelDesignWndProcProxyList : public platform::TList {
   void Notify(void* Ptr, platform::TListNotification Action) override;
 
  private:
+  friend class TVelDesignWndProcProxy;
   class TWatcher;
+  // The first entry of each bound control, so that a lookup need not walk the
+  // list; kept while every proxy of the list sits in this list only.
+  mutable TFirstEntryIndex<const platform::TComponent*> FControlIndex;
+  // Set once a proxy of this list also sits in another one: the list is no
+  // longer told of every change of its proxies and walks the list instead.
+  bool FShared = false;
   /// Hears of the destruction of every proxied control and drops its proxy,
   /// whoever owns the control and whatever is being destroyed around it.
   std::unique_ptr<TWatcher> FWatcher;

@@ -88,6 +88,7 @@ TVelSizer::~TVelSizer() {
       FSizerList->Put(I, nullptr);
       if (Parent() && !Parent()->ComponentState().Contains(csDestroying)) FSizerList->UpdateAllSizerMode();
     }
+  if (FSizerList && FSizerList->FFocusPending == this) FSizerList->FFocusPending = nullptr;
   EndEmbedEdit();
   SetControl(nullptr);
 }
@@ -97,8 +98,9 @@ void TVelSizer::SetControl(TControl* Value) {
   if (dynamic_cast<TVelSizer*>(Value)) Value = nullptr;
   if (Value == FControl) return;
   if (FControl) FControl->RemoveFreeNotification(this);
+  TControl* Old = FControl;
   FControl = Value;
-  ControlChanged();
+  ControlChanged(Old);
   // The control is usually owned elsewhere: hear of its destruction directly.
   if (FControl) FControl->FreeNotification(this);
   BindToControl();
@@ -107,12 +109,13 @@ void TVelSizer::SetControl(TControl* Value) {
 
 void TVelSizer::SizerControlExit(TObject*) {
   if (FControl) FControl->RemoveFreeNotification(this);
+  TControl* Old = FControl;
   FControl = nullptr;
-  ControlChanged();
+  ControlChanged(Old);
 }
 
-void TVelSizer::ControlChanged() {
-  if (FHolder) FHolder->ControlsChanged();
+void TVelSizer::ControlChanged(const TControl* Old) {
+  if (FHolder) FHolder->ControlsChanged(Old, FControl);
 }
 
 void TVelSizer::SetSizerMode(TVelSizerMode Value) {
@@ -159,8 +162,21 @@ void TVelSizer::BindToControl() {
   UpdateBounds();
   if (FControl->Parent()) {
     SetParent(SizerParent());
-    SetFocus();
+    TakeFocus();
   }
+}
+
+void TVelSizer::TakeFocus() {
+  if (FSizerList && FSizerList->FUpdating > 0)
+    FSizerList->FFocusPending = this;
+  else
+    SetFocus();
+}
+
+void TVelSizer::SetSizerList(TVelSizerList* Value) {
+  if (Value == FSizerList) return;
+  if (FSizerList && FSizerList->FFocusPending == this) FSizerList->FFocusPending = nullptr;
+  FSizerList = Value;
 }
 
 void TVelSizer::UpdateBounds() {
@@ -177,8 +193,13 @@ void TVelSizer::FeedbackBounds() {
   // The control's OnResize may unbind this sizer or end the control.
   TControl* C = FControl;
   TLifeWatch Watch{C};
+  const int OldWidth = C->Width(), OldHeight = C->Height();
   C->SetBoundsRect(MapClientRect(Grown(BoundsRect(), -2), SizerParent(), C->Parent()));
-  if (Watch.Alive(C)) C->Invalidate();
+  // A control that only moved looks as before: its window keeps its painting
+  // and the window system composes it at the new place (a non-windowed one
+  // was repainted by the move itself). A dragged selection of N controls
+  // would otherwise paint all N again.
+  if (Watch.Alive(C) && (C->Width() != OldWidth || C->Height() != OldHeight)) C->Invalidate();
 }
 
 void TVelSizer::UpdatePaintRects() {
@@ -195,7 +216,7 @@ void TVelSizer::CreateHandle() {
   TCustomControl::CreateHandle();
   // The window is born at its size: no WM_SIZE computes the handles then.
   if (!FEmbedEditing) UpdatePaintRects();
-  SetFocus();
+  TakeFocus();
 }
 
 void TVelSizer::CreateParams(TCreateParams& Params) {
@@ -215,13 +236,18 @@ void TVelSizer::PaintHandles(TColor Color, bool CornersOnly) {
   // Outline and fill share the colour: filling the whole handle paints the
   // same pixels as a rectangle, at a fraction of the cost (a dragged
   // selection repaints every handle on every step).
+  // The handles go as one fill: a selection of N controls paints 4N or 8N.
+  std::array<TRect, 8> Rects;
+  int Count = 0;
   for (int I = 0; I < 8; ++I)
-    if (!CornersOnly || I % 2 == 0) C->FillRect(FPaintRects[I]);
+    if (!CornersOnly || I % 2 == 0) Rects[std::size_t(Count++)] = FPaintRects[std::size_t(I)];
+  C->FillRects(Rects.data(), Count);
 }
 
 void TVelSizer::Paint() {
   if (!FControl) return;
   TCustomControl::Paint();
+  FPaintedMoving = FMoving;
   if (FMoving) {
     TCanvas* C = Canvas();
     C->Pen()->SetStyle(psSolid);
@@ -471,7 +497,9 @@ void TVelSizer::EndMove() {
   if (!Watch.Alive(this)) return;
   const bool Report = FSizerList && FMoving;
   FMoving = false;
-  Invalidate();
+  // Only a sizer last painted as moving (the dragged one) looks different
+  // now; the others show their handles already, wherever they moved.
+  if (FPaintedMoving) Invalidate();
   if (Report) FSizerList->NotifyMoved();
 }
 
@@ -691,8 +719,9 @@ void TVelSizerList::UpdateAllSizerMode() {
 void TVelSizerList::DelSizer(int Index) {
   TVelSizer* S = GetSizers(Index);
   // The entry goes first, so nothing reaches a sizer that is being freed
-  // through the list.
-  Put(Index, nullptr);
+  // through the list; taken out (not emptied and packed), it keeps the
+  // control index in step.
+  Delete(Index);
   FreeSizer(S);
   PackTight();
   UpdateAllSizerMode();
@@ -753,9 +782,11 @@ void TVelSizerList::RemoveAllSizerAndCtrls() {
 }
 
 int TVelSizerList::GetControlIndex(const TComponent* Control) const {
-  if (!FShared) {
+  // The index holds the sizers bound to a control; the first unbound sizer
+  // (asked for as none) is found by a walk.
+  if (!FShared && Control) {
     return FControlIndex.Find(Control, Count(), [this](int I) -> std::optional<const TComponent*> {
-      if (TVelSizer* S = GetSizers(I)) return S->Control();
+      if (TVelSizer* S = GetSizers(I); S && S->Control()) return S->Control();
       return std::nullopt;
     });
   }
@@ -764,9 +795,11 @@ int TVelSizerList::GetControlIndex(const TComponent* Control) const {
   return -1;
 }
 
-void TVelSizerList::ControlsChanged() {
+void TVelSizerList::ControlsChanged(const TControl* Old, const TControl* New) {
   ++FGeneration;
-  FControlIndex.Invalidate();
+  // A sizer without a control has no entry in the index.
+  auto Key = [](const TControl* C) { return C ? std::optional<const TComponent*>(C) : std::nullopt; };
+  FControlIndex.Rekeyed(Key(Old), Key(New));
 }
 
 void TVelSizerList::Notify(void* Ptr, TListNotification Action) {
@@ -780,17 +813,21 @@ void TVelSizerList::Notify(void* Ptr, TListNotification Action) {
     ++S->FListEntries;
     S->FHolder = this;
     if (S->SizerMode() != smMulti) FNotMulti.insert(S);
-    if (Get(Count() - 1) == Ptr)
+    if (Get(Count() - 1) == Ptr && S->Control())
       FControlIndex.Appended(S->Control(), Count());
     else
       FControlIndex.Invalidate();
   } else {
+    if (S == FFocusPending && S->FListEntries <= 1) FFocusPending = nullptr;
     if (S->FListEntries > 0) --S->FListEntries;
     if (S->FListEntries == 0 || FShared) {
       if (S->FHolder == this) S->FHolder = nullptr;
       FNotMulti.erase(S);
     }
-    FControlIndex.Invalidate();
+    if (S->Control())
+      FControlIndex.Removed(S->Control(), Count());
+    else
+      FControlIndex.Invalidate();
   }
   TList::Notify(Ptr, Action);
 }
@@ -814,6 +851,13 @@ void TVelSizerList::RepaintAllSizers() { RepaintSizers(); }
 void TVelSizerList::RepaintSizers() {
   for (int I = 0; I < Count(); ++I)
     if (TVelSizer* S = GetSizers(I)) S->Repaint();
+}
+
+void TVelSizerList::EndUpdate(bool Focus) {
+  if (FUpdating == 0 || --FUpdating > 0) return;
+  TVelSizer* S = FFocusPending;
+  FFocusPending = nullptr;
+  if (Focus && S && S->Control() && S->Control()->Parent()) S->SetFocus();
 }
 
 void TVelSizerList::SetAllEnabled(bool Value) {

@@ -46,7 +46,7 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   TVelSizerMode SizerMode() const { return FMode; }
   void SetSizerMode(TVelSizerMode Value);
   TVelSizerList* SizerList() const { return FSizerList; }
-  void SetSizerList(TVelSizerList* Value) { FSizerList = Value; }
+  void SetSizerList(TVelSizerList* Value);
   bool SimulateMouseDownWhenSetControl() const { return FSimulateMouseDown; }
   void SetSimulateMouseDownWhenSetControl(bool Value) { FSimulateMouseDown = Value; }
   platform::TColor SingleSelColor() const { return FSingleSelColor; }
@@ -131,6 +131,7 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   platform::TPoint FLastMousePos{};
   bool FMoving = false;
   bool FEmbedEditing = false;
+  bool FPaintedMoving = false;  // the last painting showed the moving frame
 
  private:
   friend class TVelSizerList;
@@ -138,8 +139,10 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   TVelSizerMode FMode = smSingle;
   int FListEntries = 0;              // entries of sizer lists that hold this sizer
   TVelSizerList* FHolder = nullptr;  // the list that holds it
-  /// Tells the list that holds this sizer that its control changed.
-  void ControlChanged();
+  /// Tells the list that holds this sizer that its control changed from Old.
+  void ControlChanged(const platform::TControl* Old);
+  /// Focuses the sizer, or leaves that to the end of its list's batch.
+  void TakeFocus();
   TVelSizerList* FSizerList = nullptr;
   bool FSimulateMouseDown = false;
   platform::TColor FSingleSelColor;
@@ -177,6 +180,14 @@ class VEL_EXPORT TVelSizerList : public platform::TList {
   void RepaintSizers();
   void SetAllEnabled(bool Value);
 
+  /// Begins a batch of selections (select all, a rubber band): a sizer bound
+  /// meanwhile does not take the focus at once; the batch's end gives it to
+  /// the last sizer that asked, where binding them one by one would have
+  /// left it. Batches nest; only the outermost end focuses.
+  void BeginUpdate() { ++FUpdating; }
+  /// Ends a batch; Focus false (a batch left by an error) focuses nothing.
+  void EndUpdate(bool Focus = true);
+
   /// Changes whenever an entry is added or removed or a listed sizer is bound
   /// to another control: an unchanged value means the same sizers for the
   /// same controls (in possibly another order).
@@ -199,9 +210,11 @@ class VEL_EXPORT TVelSizerList : public platform::TList {
   // The listed sizers whose mode is not smMulti, so that a mode update of a
   // long list need not visit every sizer.
   std::unordered_set<TVelSizer*> FNotMulti;
+  int FUpdating = 0;                   // open batches
+  TVelSizer* FFocusPending = nullptr;  // the sizer to focus when the batch ends
   /// Removes empty entries and shrinks the capacity to the count.
   void PackTight();
-  void ControlsChanged();
+  void ControlsChanged(const platform::TControl* Old, const platform::TControl* New);
 };
 
 }  // namespace vel

@@ -434,6 +434,30 @@ void TCanvas::FillRect(const TRect& R) {
   Changed();
 }
 
+void TCanvas::FillRects(const TRect* Rects, int Count) {
+  RequireHandle();
+  bool Any = false;
+  for (int I = 0; I < Count && !Any; ++I)
+    Any = !IsRectEmpty(Normalized(Rects[I].Left, Rects[I].Top, Rects[I].Right, Rects[I].Bottom));
+  if (!Any) return;
+  Changing();
+  {
+    cairo_t* Cr = FHandle->Cr;
+    TCairoState State(Cr);
+    if (SetBrushPaint(Cr, *FBrush)) {
+      // One path of whole-pixel rectangles, filled by the nonzero rule: an
+      // overlap is covered once, as two opaque fills would leave it.
+      cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_WINDING);
+      for (int I = 0; I < Count; ++I) {
+        const TRect Box = Normalized(Rects[I].Left, Rects[I].Top, Rects[I].Right, Rects[I].Bottom);
+        if (!IsRectEmpty(Box)) cairo_rectangle(Cr, Box.Left, Box.Top, Box.Width(), Box.Height());
+      }
+      cairo_fill(Cr);
+    }
+  }
+  Changed();
+}
+
 void TCanvas::FrameRect(const TRect& R) {
   RequireHandle();
   if (IsRectEmpty(R)) return;

@@ -92,6 +92,9 @@ class VEL_EXPORT TCanvas : public TPersistent {
   void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
   /// Fills R with the brush (nothing for a clear brush); the pen is not used.
   void FillRect(const TRect& R);
+  /// Fills each of Count rectangles with the brush in one drawing step: the
+  /// pixels of a FillRect on each, at the cost of about one.
+  void FillRects(const TRect* Rects, int Count);
   /// A 1-pixel frame just inside R in the brush colour.
   void FrameRect(const TRect& R);
 
