@@ -136,6 +136,8 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   TVelSizerList* FHolder = nullptr;  // the list that holds it
   /// Tells the list that holds this sizer that its control changed.
   void ControlChanged();
+  /// Opens the undo step of the move that ends.
+  void RecordMove();
   TVelSizerList* FSizerList = nullptr;
   bool FSimulateMouseDown = false;
   platform::TColor FSingleSelColor;
