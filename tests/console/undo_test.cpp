@@ -4,13 +4,20 @@
 // gestures are one step; a change made outside the stack stops it short.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "support/console_probes.h"
 #include "support/inspector_fixture.h"
 #include "velstudio/console/design_actions.h"
 #include "velstudio/console/design_center.h"
+#include "velstudio/console/form_file.h"
 #include "velstudio/console/undo_stack.h"
 #include "velstudio/designer/VelDesigner.h"
 #include "velstudio/palette/comp_tree_view.h"
@@ -51,13 +58,14 @@ namespace {
 /// component in the stage's order its class, parent, place among the
 /// parent's controls and its whole stored image (bounds, values,
 /// references), and the click handlers.
-std::string StageState(TWinControl* Stage) {
+std::string StageState(TWinControl* Stage, bool OwnerOrder = true) {
   std::string Out = "stage " + IntToStr(Stage->Left()) + "," + IntToStr(Stage->Top()) + "," + IntToStr(Stage->Width()) +
                     "," + IntToStr(Stage->Height()) + "\n";
+  int Index = 0;  // among the designed components
   for (int I = 0; I < Stage->ComponentCount(); ++I) {
     TComponent* C = Stage->Components(I);
     if (IsVelDesignCtrl(C)) continue;
-    Out += IntToStr(I) + " " + C->Name() + ": " + C->ClassName();
+    Out += (OwnerOrder ? IntToStr(Index++) + " " : std::string("\x01")) + C->Name() + ": " + C->ClassName();
     if (auto* Ctl = dynamic_cast<TControl*>(C); Ctl && Ctl->Parent()) {
       int Pos = 0;
       for (int J = 0; J < Ctl->Parent()->ControlCount() && Ctl->Parent()->Controls(J) != Ctl; ++J)
@@ -84,7 +92,17 @@ std::string StageState(TWinControl* Stage) {
       At = End == std::string::npos ? Lines.size() : End + 1;
     }
   }
-  return Out;
+  if (OwnerOrder) return Out;
+  // The components in name order: a file keeps each parent's order, not the owner's.
+  std::vector<std::string> Blocks;
+  std::size_t At = 0;
+  for (std::size_t Next; (Next = Out.find('\x01', At + 1)) != std::string::npos; At = Next)
+    Blocks.push_back(Out.substr(At, Next - At));
+  Blocks.push_back(Out.substr(At));
+  std::sort(Blocks.begin() + 1, Blocks.end());
+  std::string Sorted;
+  for (const std::string& B : Blocks) Sorted += B;
+  return Sorted;
 }
 
 class Undo : public InspectorFixture {
@@ -405,6 +423,155 @@ TEST_F(Undo, TheActionsFollowTheStackAndTakeTheirShortcuts) {
   Key('Y', {ssCtrl});
   EXPECT_EQ(Button1->Width(), 50);
   EXPECT_TRUE(Center->Dirty());
+}
+
+// ------------------------------------------------------------ saving and loading
+
+class FormFile : public Undo {
+ protected:
+  void SetUp() override {
+    Undo::SetUp();
+    Dir = std::filesystem::temp_directory_path() / ("velstudio_formfile_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(Dir);
+    Undo::TearDown();
+  }
+  std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+  static std::string Read(const std::string& File) {
+    std::ifstream In(File, std::ios::binary);
+    std::ostringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  static void Write(const std::string& File, const std::string& Data) {
+    std::ofstream Out(File, std::ios::binary);
+    Out << Data;
+  }
+  /// Changes the design in several ways, each undoable (the components
+  /// found by name: a load replaces them).
+  void ChangeDesign() {
+    Select({Stage->FindComponent("Button1")});
+    Manager->SetSelCtrlDesignSize(ssCustom, ssCustom, 31, 17);
+    Select({Stage->FindComponent("Panel1")});
+    Center->DelSelCtrls();
+    if (TComponent* Extra = Stage->FindComponent("Extra")) delete Extra;
+    Make<TButton>("Extra", Stage, 200, 200, 40, 20);
+    ProcessMessages();
+  }
+
+  std::filesystem::path Dir;
+};
+
+TEST_F(FormFile, SavedDesignsComeBackInBothFormsAndDesigningGoesOn) {
+  // Handlers are the application's code, not part of a file.
+  Button2->OnClick = nullptr;
+  for (const char* Name : {"design.bin", "design.txt", "design.DFM"}) {
+    SCOPED_TRACE(Name);
+    const std::string File = PathOf(Name);
+    const std::string Saved = StageState(Stage, false);
+    Center->SaveToFile(File);
+    const std::string Data = Read(File);
+    if (FormFileFormatOf(Name) == fffText) {
+      EXPECT_EQ(Data.rfind("object Stage: TPanel", 0), 0u) << Data;
+      EXPECT_NE(Data.find("  object Inner: TButton"), std::string::npos) << "children nest in their parents";
+    } else {
+      ASSERT_EQ(Data.rfind("TPF0", 0), 0u);
+      // The standard form: the platform's own converter reads it.
+      TMemoryStream In, Text;
+      In.WriteBuffer(Data.data(), std::int64_t(Data.size()));
+      In.SetPosition(0);
+      ObjectBinaryToText(&In, &Text);
+      EXPECT_GT(Text.Size(), 0);
+    }
+    // The library's own components are not part of the design.
+    EXPECT_EQ(Data.find("TVelDesignManager"), std::string::npos);
+    EXPECT_EQ(Data.find("TVelSizer"), std::string::npos);
+    ChangeDesign();
+    ASSERT_NE(StageState(Stage, false), Saved);
+    ASSERT_TRUE(Stack->CanUndo());
+    Center->LoadFromFile(File);
+    ProcessMessages();
+    EXPECT_EQ(StageState(Stage, false), Saved);
+    EXPECT_FALSE(Stack->CanUndo());
+    // The references between the loaded components hold.
+    auto* Label = dynamic_cast<TLabel*>(Stage->FindComponent("Label1"));
+    ASSERT_NE(Label, nullptr);
+    EXPECT_EQ(Label->FocusControl(), Stage->FindComponent("Edit1"));
+    // Designing goes on with the loaded controls: a click selects one, a
+    // command on it is undone.
+    auto* Loaded = dynamic_cast<TButton*>(Stage->FindComponent("Button1"));
+    ASSERT_NE(Loaded, nullptr);
+    ClickAt(At(Loaded, 5, 5));
+    EXPECT_EQ(Manager->Sizers()->Count(), 1);
+    EXPECT_EQ(Center->SelCompList()->IndexOf(Loaded), 0);
+    Manager->SetSelCtrlDesignSize(ssCustom, ssNoChange, 77, 0);
+    EXPECT_TRUE(Center->Undo());
+    EXPECT_EQ(StageState(Stage, false), Saved);
+  }
+}
+
+TEST_F(FormFile, ADamagedFileLeavesTheStageAsItWasAndNamesTheFault) {
+  const std::string Good = PathOf("good.bin");
+  Center->SaveToFile(Good);
+  const std::string Image = Read(Good);
+  Center->SaveToFile(PathOf("good.txt"));
+  const std::string Text = Read(PathOf("good.txt"));
+  std::string Flipped = Image;
+  Flipped[Image.find("Button1") + 2] = '\x01';
+  std::string Unknown = Text;
+  Unknown.replace(Unknown.find("TEdit"), 5, "TNoSuchClass");
+  struct TCase {
+    const char* Name;
+    std::string Data;
+    const char* Error;
+  };
+  const TCase Cases[] = {
+      {"empty", "", "EParserError"},
+      {"signature only", "TPF0", "EReadError"},
+      {"cut short", Image.substr(0, Image.size() / 2), "EReadError"},
+      {"without its end", Image.substr(0, Image.size() - 1), "EReadError"},
+      {"a name damaged", Flipped, "EReadError"},
+      {"text cut short", Text.substr(0, Text.size() / 2), "EParserError"},
+      {"not a design", "hello world", "EParserError"},
+      {"an unknown class", Unknown, "EClassNotFound"},
+  };
+  ChangeDesign();
+  Select({Button1});
+  const std::string Before = StageState(Stage, false);
+  const int Steps = Stack->UndoCount();
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = PathOf("bad.dat");
+    Write(File, C.Data);
+    try {
+      Center->LoadFromFile(File);
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& E) {
+      EXPECT_STREQ(E.ClassName(), C.Error) << E.Message();
+      EXPECT_NE(E.Message().find(File), std::string::npos) << E.Message();
+    }
+    ProcessMessages();
+    EXPECT_EQ(StageState(Stage, false), Before);
+    EXPECT_EQ(Stack->UndoCount(), Steps);
+    EXPECT_EQ(Center->SelCompList()->IndexOf(Button1), 0);
+  }
+  EXPECT_THROW(Center->LoadFromFile(PathOf("missing.bin")), EFOpenError);
+  EXPECT_THROW(Center->LoadFromFile(Dir.string()), EFOpenError);
+  EXPECT_EQ(StageState(Stage, false), Before);
+}
+
+TEST_F(FormFile, AFailedSaveLeavesTheOldFileWhole) {
+  const std::string File = PathOf("kept.bin");
+  Center->SaveToFile(File);
+  const std::string Old = Read(File);
+  EXPECT_THROW(Center->SaveToFile(Dir.string()), EFCreateError);
+  EXPECT_THROW(Center->SaveToFile(PathOf("no/such/dir.bin")), EFCreateError);
+  EXPECT_EQ(Read(File), Old);
+  TVelDesignManager Idle(nullptr);
+  EXPECT_THROW(SaveStageToFile(&Idle, File), EInvalidOperation);
+  EXPECT_THROW(LoadStageFromFile(&Idle, File), EInvalidOperation);
 }
 
 }  // namespace

@@ -202,7 +202,14 @@ TVelDesignEditUndo::TVelDesignEditUndo(TComponent* AOwner) : TVelDesignEditActio
 bool TVelDesignEditUndo::JudgeEnabled() { return TVelDesignAction::JudgeEnabled() && ConsoleCenter()->CanUndo(); }
 
 bool TVelDesignEditUndo::Execute() {
-  return BaseStepThen(this, [](TVelDesignCenter* Center) { Center->Undo(); });
+  // Handled whenever it ran, so that its shortcut goes no further: the
+  // control that had the key may be gone with the step.
+  bool Ran = false;
+  BaseStepThen(this, [&Ran](TVelDesignCenter* Center) {
+    Ran = true;
+    Center->Undo();
+  });
+  return Ran;
 }
 
 TVelDesignEditRedo::TVelDesignEditRedo(TComponent* AOwner) : TVelDesignEditAction(AOwner) {
@@ -214,7 +221,14 @@ TVelDesignEditRedo::TVelDesignEditRedo(TComponent* AOwner) : TVelDesignEditActio
 bool TVelDesignEditRedo::JudgeEnabled() { return TVelDesignAction::JudgeEnabled() && ConsoleCenter()->CanRedo(); }
 
 bool TVelDesignEditRedo::Execute() {
-  return BaseStepThen(this, [](TVelDesignCenter* Center) { Center->Redo(); });
+  // Handled whenever it ran, so that its shortcut goes no further: the
+  // control that had the key may be gone with the step.
+  bool Ran = false;
+  BaseStepThen(this, [&Ran](TVelDesignCenter* Center) {
+    Ran = true;
+    Center->Redo();
+  });
+  return Ran;
 }
 
 TVelDesignEditDelSel::TVelDesignEditDelSel(TComponent* AOwner) : TVelDesignEditAction(AOwner) {

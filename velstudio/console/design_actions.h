@@ -137,6 +137,7 @@ class VEL_EXPORT TVelDesignEditUndo : public TVelDesignEditAction {
   explicit TVelDesignEditUndo(platform::TComponent* AOwner);
   /// The base rule and a step to undo.
   bool JudgeEnabled() override;
+  /// The base step, then the center's Undo; true when that ran.
   bool Execute() override;
 };
 
@@ -146,6 +147,7 @@ class VEL_EXPORT TVelDesignEditRedo : public TVelDesignEditAction {
   explicit TVelDesignEditRedo(platform::TComponent* AOwner);
   /// The base rule and a step to redo.
   bool JudgeEnabled() override;
+  /// The base step, then the center's Redo; true when that ran.
   bool Execute() override;
 };
 

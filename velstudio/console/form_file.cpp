@@ -203,14 +203,15 @@ void LoadStageFromFile(TVelDesignManager* Manager, const std::string& FileName) 
   auto* ScratchControl = dynamic_cast<TWinControl*>(Scratch.get());
   std::vector<TComponent*> Moving;
   for (int I = 0; I < Scratch->ComponentCount(); ++I) Moving.push_back(Scratch->Components(I));
-  std::vector<std::pair<TControl*, int>> Top;
+  std::vector<std::pair<TControl*, int>> Top;  // the scratch stage's controls, in order
   if (ScratchControl)
     for (int I = 0; I < ScratchControl->ControlCount(); ++I) Top.emplace_back(ScratchControl->Controls(I), I);
+  // On the stage first, so that each has its window when the manager takes it in.
+  for (auto& [C, Pos] : Top) C->SetParent(Stage);
   for (TComponent* C : Moving) {
     Scratch->RemoveComponent(C);
     Stage->InsertComponent(C);
   }
-  for (auto& [C, Pos] : Top) C->SetParent(Stage);
   for (PPropInfo P : GetPropList(Scratch.get()))
     if (IsStageValue(P) && GetPropInfo(Stage->ClassInfo(), P->Name) == P) P->SetProc(Stage, P->GetProc(Scratch.get()));
   Scratch.reset();
@@ -219,6 +220,7 @@ void LoadStageFromFile(TVelDesignManager* Manager, const std::string& FileName) 
     Stack->ResumeRecording();
     Stack->Clear();
   }
+  Manager->HookWaitingControls();
   TComponentList Selection(false);
   Selection.Add(Stage);
   if (TVelDesignCenter* Center = Manager->ConsoleCenter()) {

@@ -206,6 +206,13 @@ class TGeometryStep : public TVelUndoStep {
       C->SetBoundsRect(Undoing ? E.Before : E.After);
       if (C != Context.Stage()) Concerned.push_back(C);
     }
+    // A parent that lays out its children itself (a tool bar) may have
+    // placed them elsewhere: the step goes on from where they are.
+    for (TEntry& E : FEntries)
+      if (auto* C = dynamic_cast<TControl*>(Context.Find(E.Key))) {
+        (Undoing ? E.Before : E.After) = C->BoundsRect();
+        (Undoing ? E.FontBefore : E.FontAfter) = FontHeightOf(C);
+      }
   }
 
   bool Absorb(const TVelUndoStep& Next) override {
@@ -474,6 +481,7 @@ class TComponentsStep : public TVelUndoStep {
     int ChildPos = -1;
     int CompIndex = -1;
     int Depth = 0;
+    TClass Class = nullptr;  // made from the class itself: it need not be registered
     std::string Image;
     std::vector<std::pair<PPropInfo, TMethod>> Events;
   };
@@ -510,9 +518,9 @@ class TComponentsStep : public TVelUndoStep {
     for (const TEntry& E : FEntries) {
       TComponent* C = Context.Find(E.Key);
       if (MustExist) {
-        if (!C || C->ClassName() != ClassOf(E)) return false;
+        if (!C || C->ClassType() != E.Class) return false;
       } else {
-        if (C) return false;
+        if (C || !E.Class->CanCreateComponent()) return false;
         if (E.HasParent && !Ours.contains(LowerCase(E.ParentKey)) &&
             !dynamic_cast<TWinControl*>(Context.Find(E.ParentKey)))
           return false;
@@ -571,7 +579,9 @@ class TComponentsStep : public TVelUndoStep {
         Reader.OnUnresolvedReference = [&Context](const std::string& Ref) {
           return ResolveImageReference(Context, Ref);
         };
-        C = Reader.ReadRootComponent(nullptr);
+        std::unique_ptr<TComponent> Made(E.Class->CreateComponent(nullptr));
+        Reader.ReadRootComponent(Made.get());
+        C = Made.release();
       }
       if (auto* Ctl = dynamic_cast<TControl*>(C); Ctl && E.HasParent && !Ctl->Parent())
         Ctl->SetParent(dynamic_cast<TWinControl*>(Parent));
@@ -610,13 +620,6 @@ class TComponentsStep : public TVelUndoStep {
   }
 
  private:
-  static std::string ClassOf(const TEntry& E) {
-    // The class name is the image's first string, after the signature (and no prefix: none is written).
-    if (E.Image.size() < 5) return std::string();
-    const auto Length = static_cast<unsigned char>(E.Image[4]);
-    return E.Image.substr(5, Length);
-  }
-
   int MinDepth() const {
     int D = INT32_MAX;
     for (const TEntry& E : FEntries) D = std::min(D, E.Depth);
@@ -655,6 +658,7 @@ class TComponentsStep : public TVelUndoStep {
       }
       E.CompIndex = C->ComponentIndex();
       E.Depth = DepthOf(C);
+      E.Class = C->ClassType();
       TMemoryStream Stream;
       {
         TWriter Writer(&Stream);
