@@ -143,6 +143,10 @@ bool TVelUndoStack::Step(bool Undoing) {
   TLifeWatch Watch{Manager};
   FApplying = true;
   try {
+    // The selection is made anew afterwards; dropped first, its sizers go at
+    // once instead of one by one with the controls a step destroys.
+    Manager->DeselectAll();
+    if (!Watch.Alive(Manager)) return true;
     S->Apply(Context, Undoing, Concerned);
   } catch (...) {
     // Half applied: no step can be trusted any more.

@@ -54,21 +54,30 @@ void AddTree(TControl* C, bool Deep, std::vector<TControl*>& Out) {
     for (int I = 0; I < W->ControlCount(); ++I) AddTree(W->Controls(I), true, Out);
 }
 
-// C's position among its parent's controls, the library's own (sizers, the
-// rubber band) not counted: they come and go with the selection.
-int ChildPosition(const TControl* C) {
-  const TWinControl* P = C->Parent();
-  if (!P) return -1;
-  int Pos = 0;
-  for (int I = 0; I < P->ControlCount(); ++I) {
-    const TControl* Other = P->Controls(I);
-    if (Other == C) return Pos;
-    if (!IsVelDesignCtrl(Other)) ++Pos;
+// Controls' positions among their parent's controls, the library's own
+// (sizers, the rubber band) not counted: they come and go with the
+// selection. Each parent is walked once.
+class TPositions {
+ public:
+  int Of(const TControl* C) {
+    const TWinControl* P = C->Parent();
+    if (!P) return -1;
+    auto [It, New] = FParents.try_emplace(P);
+    if (New) {
+      int Pos = 0;
+      for (int I = 0; I < P->ControlCount(); ++I)
+        if (const TControl* Other = P->Controls(I); !IsVelDesignCtrl(Other)) It->second.emplace(Other, Pos++);
+    }
+    const auto Found = It->second.find(C);
+    return Found == It->second.end() ? -1 : Found->second;
   }
-  return -1;
-}
+  void Forget() { FParents.clear(); }
 
-// Puts C at position Pos among P's controls, counted as ChildPosition counts.
+ private:
+  std::unordered_map<const TWinControl*, std::unordered_map<const TControl*, int>> FParents;
+};
+
+// Puts C at position Pos among P's controls, counted as TPositions counts.
 void SetChildPosition(TWinControl* P, TControl* C, int Pos) {
   int Index = 0, Designed = 0, AfterLast = -1;
   for (int I = 0; I < P->ControlCount(); ++I) {
@@ -254,13 +263,14 @@ class TOrderStep : public TVelUndoStep {
   }
 
   bool Matches(TVelUndoContext& Context, bool Undoing) const override {
+    TPositions Positions;
     for (const TEntry& E : FEntries) {
       TComponent* C = Context.Find(E.Key);
       if (!C || C->ComponentIndex() != (Undoing ? E.IndexAfter : E.IndexBefore)) return false;
       if (!E.HasParent) continue;
       auto* Ctl = dynamic_cast<TControl*>(C);
       if (!Ctl || Ctl->Parent() != Context.Find(E.ParentKey) ||
-          ChildPosition(Ctl) != (Undoing ? E.ChildAfter : E.ChildBefore))
+          Positions.Of(Ctl) != (Undoing ? E.ChildAfter : E.ChildBefore))
         return false;
     }
     return true;
@@ -604,7 +614,12 @@ class TComponentsStep : public TVelUndoStep {
     for (auto& [C, Pos] : Indexes) C->SetComponentIndex(std::min(Pos, Stage->ComponentCount() - 1));
     for (auto& [Parent, List] : Children) {
       std::stable_sort(List.begin(), List.end(), [](const auto& A, const auto& B) { return A.second < B.second; });
-      for (auto& [C, Pos] : List) SetChildPosition(Parent, static_cast<TControl*>(C), Pos);
+      // Made in their order, they mostly stand in their places already.
+      TPositions Now;
+      bool InPlace = true;
+      for (auto& [C, Pos] : List) InPlace = InPlace && Now.Of(static_cast<TControl*>(C)) == Pos;
+      if (!InPlace)
+        for (auto& [C, Pos] : List) SetChildPosition(Parent, static_cast<TControl*>(C), Pos);
     }
     for (std::size_t I = 0; I < FEntries.size(); ++I)
       if (Made[I] && Alive.IndexOf(Made[I]) >= 0)
@@ -649,12 +664,13 @@ class TComponentsStep : public TVelUndoStep {
       return D;
     };
     std::unordered_map<TClass, std::vector<PPropInfo>> EventCache;
+    TPositions Positions;
     for (TComponent* C : All) {
       TEntry E;
       Context.KeyOf(C, E.Key);
       if (auto* Ctl = dynamic_cast<TControl*>(C); Ctl && Ctl->Parent()) {
         E.HasParent = Context.KeyOf(Ctl->Parent(), E.ParentKey);
-        E.ChildPos = ChildPosition(Ctl);
+        E.ChildPos = Positions.Of(Ctl);
       }
       E.CompIndex = C->ComponentIndex();
       E.Depth = DepthOf(C);
@@ -670,8 +686,10 @@ class TComponentsStep : public TVelUndoStep {
         if (const TMethod M = GetMethodProp(C, P); M.Code) E.Events.emplace_back(P, M);
       FEntries.push_back(std::move(E));
     }
-    std::stable_sort(FEntries.begin(), FEntries.end(),
-                     [](const TEntry& A, const TEntry& B) { return A.Depth < B.Depth; });
+    // Parents first; among siblings in their order, so that they are made in it.
+    std::stable_sort(FEntries.begin(), FEntries.end(), [](const TEntry& A, const TEntry& B) {
+      return A.Depth != B.Depth ? A.Depth < B.Depth : A.ChildPos < B.ChildPos;
+    });
     // References to the components, from anywhere on the stage, and between them.
     std::unordered_map<TClass, std::vector<PPropInfo>> RefCache;
     auto Scan = [&](TComponent* Holder) {
@@ -750,13 +768,14 @@ TOrderRecord::TOrderRecord(TVelDesignManager* Manager, const std::vector<TCompon
   FWatch.Add(FManager);
   TVelUndoContext Context(FManager->DesignStage());
   std::unordered_set<const TComponent*> Seen;
+  TPositions Positions;
   for (TComponent* C : Components) {
     TItem Item{std::string(), std::string(), false, -1, -1};
     if (!C || C == Context.Stage() || !Seen.insert(C).second || !Context.KeyOf(C, Item.Key)) continue;
     Item.CompIndex = C->ComponentIndex();
     if (auto* Ctl = dynamic_cast<TControl*>(C); Ctl && Ctl->Parent() && Context.KeyOf(Ctl->Parent(), Item.ParentKey)) {
       Item.HasParent = true;
-      Item.ChildPos = ChildPosition(Ctl);
+      Item.ChildPos = Positions.Of(Ctl);
     }
     FBefore.push_back(std::move(Item));
   }
@@ -771,6 +790,7 @@ TOrderRecord::~TOrderRecord() {
   TVelUndoContext Context(FManager->DesignStage());
   std::vector<TOrderStep::TEntry> Entries;
   bool Changed = false;
+  TPositions Positions;
   for (TItem& Item : FBefore) {
     TComponent* C = Context.Find(Item.Key);
     if (!C) continue;
@@ -782,7 +802,7 @@ TOrderRecord::~TOrderRecord() {
       // Reparented meanwhile: positions among other siblings mean nothing here.
       if (!Ctl || !Ctl->Parent() || !Context.KeyOf(Ctl->Parent(), ParentNow) || !SameText(ParentNow, Item.ParentKey))
         continue;
-      E.ChildAfter = ChildPosition(Ctl);
+      E.ChildAfter = Positions.Of(Ctl);
     }
     Changed = Changed || E.ChildAfter != E.ChildBefore || E.IndexAfter != E.IndexBefore;
     Entries.push_back(std::move(E));
