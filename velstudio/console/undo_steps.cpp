@@ -573,7 +573,7 @@ class TComponentsStep : public TVelUndoStep {
   void Restore(TVelUndoContext& Context, std::vector<TComponent*>& Concerned) {
     TWinControl* Stage = Context.Stage();
     std::vector<TComponent*> Made(FEntries.size(), nullptr);
-    TComponentList Alive(false);
+    TLifeWatch Alive;  // what the insertions' events leave
     for (std::size_t I = 0; I < FEntries.size(); ++I) {
       const TEntry& E = FEntries[I];
       TComponent* Parent = E.HasParent ? Context.Find(E.ParentKey) : nullptr;
@@ -605,7 +605,7 @@ class TComponentsStep : public TVelUndoStep {
     std::map<TWinControl*, std::vector<std::pair<TComponent*, int>>> Children;
     for (std::size_t I = 0; I < FEntries.size(); ++I) {
       TComponent* C = Made[I];
-      if (!C || Alive.IndexOf(C) < 0) continue;
+      if (!Alive.Alive(C)) continue;
       Indexes.emplace_back(C, FEntries[I].CompIndex);
       if (auto* Ctl = dynamic_cast<TControl*>(C); Ctl && Ctl->Parent())
         Children[Ctl->Parent()].emplace_back(C, FEntries[I].ChildPos);
@@ -622,7 +622,7 @@ class TComponentsStep : public TVelUndoStep {
         for (auto& [C, Pos] : List) SetChildPosition(Parent, static_cast<TControl*>(C), Pos);
     }
     for (std::size_t I = 0; I < FEntries.size(); ++I)
-      if (Made[I] && Alive.IndexOf(Made[I]) >= 0)
+      if (Alive.Alive(Made[I]))
         for (const auto& [Prop, Method] : FEntries[I].Events) SetMethodProp(Made[I], Prop, Method);
     Context.Invalidate();
     for (const TReference& R : FReferences) {
@@ -630,8 +630,9 @@ class TComponentsStep : public TVelUndoStep {
       TComponent* Target = Context.Find(R.Target);
       if (Holder && Target && GetObjectProp(Holder, R.Prop) != Target) SetObjectProp(Holder, R.Prop, Target);
     }
+    const int Top = MinDepth();
     for (std::size_t I = 0; I < FEntries.size(); ++I)
-      if (Made[I] && Alive.IndexOf(Made[I]) >= 0 && FEntries[I].Depth == MinDepth()) Concerned.push_back(Made[I]);
+      if (Alive.Alive(Made[I]) && FEntries[I].Depth == Top) Concerned.push_back(Made[I]);
   }
 
  private:
