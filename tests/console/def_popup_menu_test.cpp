@@ -187,7 +187,8 @@ class DefaultMenu : public SurfaceFixture {
 };
 
 const std::string Standard =
-    "&Edit [&Copy | &Cut | &Paste | Select &All | - | &Delete] | &Control [&Bring to Front | &Send to Back] | - | "
+    "&Edit [~&Undo | ~&Redo | - | &Copy | &Cut | &Paste | Select &All | - | &Delete] | &Control [&Bring to Front | "
+    "&Send to Back] | - | "
     "&Position [&Align... | &Size... | Scal&e...] | &Flip Children [&All | &Selected]";
 
 TEST_F(DefaultMenu, ItsItemsForWhatWasRightClicked) {
@@ -215,7 +216,8 @@ TEST_F(DefaultMenu, ItsItemsForWhatWasRightClicked) {
       {"the stage",
        [&] { RightClickAt(At(Stage, 450, 350)); },
        {Stage},
-       "&Edit [~&Copy | ~&Cut | &Paste | Select &All | - | ~&Delete] | &Control [&Bring to Front | &Send to Back] | - "
+       "&Edit [~&Undo | ~&Redo | - | ~&Copy | ~&Cut | &Paste | Select &All | - | ~&Delete] | &Control [&Bring to Front "
+       "| &Send to Back] | - "
        "| &Position [&Align... | &Size... | Scal&e...] | &Flip Children [&All | &Selected]"},
   };
   for (const auto& C : Cases) {
@@ -234,7 +236,7 @@ TEST_F(DefaultMenu, ItsItemsForWhatWasRightClicked) {
   Menu->CloseMenu();
 }
 
-TEST_F(DefaultMenu, EveryDefaultMenuSharesTheTwelveActionsAndTheLastOneToOpenOwnsThem) {
+TEST_F(DefaultMenu, EveryDefaultMenuSharesTheFourteenActionsAndTheLastOneToOpenOwnsThem) {
   std::vector<TBasicAction*> Seen;
   for (int I = 0; I < Menu->Items()->Count(); ++I) EXPECT_EQ(Menu->Items()->Items(I)->Count(), 0);
   Menu->PopupBaseOnComp(Stage, 10, 10);
@@ -246,8 +248,10 @@ TEST_F(DefaultMenu, EveryDefaultMenuSharesTheTwelveActionsAndTheLastOneToOpenOwn
     }
   };
   Collect(Menu->Items());
-  ASSERT_EQ(Seen.size(), 12u);
-  const std::vector<TClass> Order = {TVelDesignEditCopy::StaticClass(),
+  ASSERT_EQ(Seen.size(), 14u);
+  const std::vector<TClass> Order = {TVelDesignEditUndo::StaticClass(),
+                                     TVelDesignEditRedo::StaticClass(),
+                                     TVelDesignEditCopy::StaticClass(),
                                      TVelDesignEditCut::StaticClass(),
                                      TVelDesignEditPaste::StaticClass(),
                                      TVelDesignEditSelAll::StaticClass(),
@@ -277,7 +281,8 @@ TEST_F(DefaultMenu, EveryDefaultMenuSharesTheTwelveActionsAndTheLastOneToOpenOwn
   // Without a center nothing is enabled but select... nothing at all; the selection stays.
   Second->PopupBaseOnComp(nullptr, 10, 10);
   EXPECT_EQ(Shape(Second),
-            "&Edit [~&Copy | ~&Cut | ~&Paste | ~Select &All | - | ~&Delete] | &Control [~&Bring to Front | ~&Send "
+            "&Edit [~&Undo | ~&Redo | - | ~&Copy | ~&Cut | ~&Paste | ~Select &All | - | ~&Delete] | &Control [~&Bring "
+            "to Front | ~&Send "
             "to Back] | - | &Position [~&Align... | ~&Size... | ~Scal&e...] | &Flip Children [~&All | ~&Selected]");
   Second->CloseMenu();
   // The centers go; the actions forget them.
@@ -340,13 +345,13 @@ TEST_F(DefaultMenu, ATranslatedCopyCaptionShowsOnTheActionAndItsItem) {
   std::filesystem::remove(File);
   Select({Button1});
   RightClickAt(At(Button1, 10, 10));
-  TMenuItem* Copy = Menu->Items()->Find("&Edit")->Items(0);
+  TMenuItem* Copy = Menu->Items()->Find("&Edit")->Items(3);
   EXPECT_EQ(Copy->Caption(), "复制(&C)");
   EXPECT_EQ(static_cast<TCustomAction*>(Copy->Action())->Caption(), "复制(&C)");
   TMenuItem* Align = Menu->Items()->Find("&Position")->Items(0);
   EXPECT_EQ(Align->Caption(), "对齐(&A)...");
   EXPECT_EQ(static_cast<TCustomAction*>(Align->Action())->Hint(), "对齐(&A)...|对齐(&A)...");
-  EXPECT_EQ(Menu->Items()->Find("&Edit")->Items(1)->Caption(), "&Cut") << "no other change";
+  EXPECT_EQ(Menu->Items()->Find("&Edit")->Items(4)->Caption(), "&Cut") << "no other change";
   ChooseItem({"&Edit"});
   ASSERT_NE(Menu->ItemWindow(Copy), nullptr) << "the sub-menu is open";
   SaveWindow(Menu->MenuWindow(), "def_popup_menu.png");

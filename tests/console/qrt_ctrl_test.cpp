@@ -46,6 +46,8 @@ TEST_F(ResourceStrings, EachStringHasItsOwnText) {
       {"SImageListDivide", "Divide"},
       {"SAddImagesTitle", "Add"},
       {"SImageListEditorCaption", "Image List Editor"},
+      {"sMenuUndo", "&Undo"},
+      {"sMenuRedo", "&Redo"},
   };
   const std::vector<TQrtCtrlString>& Strings = QrtCtrlStrings();
   ASSERT_EQ(Strings.size(), std::size(Table));

@@ -545,6 +545,33 @@ TEST_F(Actions, AShortCutTypedOnTheFormRunsItsAction) {
   EXPECT_TRUE(Runs.empty());
 }
 
+TEST_F(Actions, AShortCutWhoseActionDestroysTheFocusedControlEndsTheKey) {
+  // The action reports the key as not handled, yet frees the control that
+  // had it: nothing may reach the freed control afterwards.
+  class TFreeing : public TAction {
+   public:
+    using TAction::TAction;
+    TControl* Victim = nullptr;
+    bool Execute() override {
+      delete Victim;
+      Victim = nullptr;
+      return false;
+    }
+  };
+  TForm* Form = NewForm(300, 200);
+  auto* Action = new TFreeing(Form);
+  Action->SetShortCut(TextToShortCut("Ctrl+Z"));
+  auto* Button = new TButton(Form);
+  Button->SetParent(Form);
+  Button->SetFocus();
+  ProcessMessages();
+  ASSERT_TRUE(Button->Focused());
+  Action->Victim = Button;
+  CtrlKey('Z');
+  EXPECT_EQ(Action->Victim, nullptr);
+  EXPECT_EQ(Form->ControlCount(), 0);
+}
+
 TEST_F(Actions, AnActionListAndItsActionsStreamWithTheForm) {
   TForm* Form = NewForm(100, 100);
   Form->SetName("Form1");

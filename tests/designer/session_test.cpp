@@ -5,7 +5,8 @@
 // Ctrl-clicks, drags, handle drags, rubber bands, keys, right and double
 // clicks), palette insertions, arrangement commands, deletions, copy, cut and
 // paste through the design center's component clipboard, designing on and
-// off, stage changes, reparenting, components made in code, and the
+// off, stage changes, reparenting, components made in code, undo and redo
+// (with round trips that must leave the stage as it was), and the
 // destruction of any element (a control, a container, the manager, the
 // center, the inspector, the tree, the palette, the menu, the stage, the
 // form), also from inside the application events the surface runs. After
@@ -40,6 +41,7 @@
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/popup_menu.h"
 #include "velstudio/console/wyn_clipbrd_utils.h"
+#include "velstudio/console/undo_stack.h"
 #include "velstudio/designer/VelDesigner.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
@@ -51,6 +53,7 @@
 #include "velstudio/platform/controls/menus.h"
 #include "velstudio/platform/controls/scrollbar.h"
 #include "velstudio/platform/controls/stdctrls.h"
+#include "velstudio/platform/controls/toolbar.h"
 #include "velstudio/platform/controls/treeview.h"
 #include "velstudio/platform/controls/valedit.h"
 #include "velstudio/platform/designintf/designintf.h"
@@ -278,6 +281,7 @@ class TSession {
   std::string DoubleClickStep();
   std::string WanderStep();
   std::string PaletteStep();
+  std::string UndoStep();
 
   // ------------------------------------------------------------ invariants
   bool Check();
@@ -1185,6 +1189,59 @@ std::string TSession::PaletteStep() {
   return std::string("palette ") + C->ClassName() + ", " + ClickStep();
 }
 
+// Undo and redo at a random point, a few steps at a time. Now and then, with
+// the traps held off, a step is taken back and repeated: the stage must be
+// exactly as before (names, classes, parents, places, bounds).
+std::string TSession::UndoStep() {
+  TVelDesignManager* M = FManager.Get();
+  TVelUndoStack* Stack = M ? M->UndoStack() : nullptr;
+  if (!Stack) return "undo: no manager";
+  auto Text = [](TWinControl* Stage) {
+    std::string R;
+    for (int I = 0; Stage && I < Stage->ComponentCount(); ++I) {
+      TComponent* C = Stage->Components(I);
+      if (IsVelDesignCtrl(C)) continue;
+      R += C->Name() + ":" + C->ClassName();
+      if (auto* Ctl = dynamic_cast<TControl*>(C)) {
+        const TRect B = Ctl->BoundsRect();
+        R += " " + std::to_string(B.Left) + "," + std::to_string(B.Top) + "," + std::to_string(B.Right) + "," +
+             std::to_string(B.Bottom) + (Ctl->Parent() ? " in " + Ctl->Parent()->Name() : std::string());
+      }
+      R += "\n";
+    }
+    return R;
+  };
+  std::string What = "undo/redo " + std::to_string(Stack->UndoCount()) + "/" + std::to_string(Stack->RedoCount());
+  // (Not on a tool bar, which places its controls itself.)
+  auto OnToolBar = [](TWinControl* Stage) {
+    for (int I = 0; Stage && I < Stage->ComponentCount(); ++I)
+      if (auto* C = dynamic_cast<TControl*>(Stage->Components(I)); C && dynamic_cast<TToolBar*>(C->Parent()))
+        return true;
+    return dynamic_cast<TToolBar*>(Stage) != nullptr;
+  };
+  if (Chance(0.4) && Stack->CanUndo() && M->DesignStage() && !OnToolBar(M->DesignStage())) {
+    FInTrap = true;
+    struct TDone {
+      bool& Flag;
+      ~TDone() { Flag = false; }
+    } Done{FInTrap};
+    TWinControl* Stage = M->DesignStage();
+    const std::string Before = Text(Stage);
+    if (Stack->Undo()) {
+      if (!Stack->Redo()) throw EInvalidOperation("a step undone could not be redone");
+      if (Text(Stage) != Before)
+        throw EInvalidOperation("undo and redo changed the stage:\n" + Before + "--\n" + Text(Stage));
+      What += " round trip";
+    }
+  }
+  const bool Back = Chance(0.6);
+  for (int I = Int(1, 3); I > 0 && FManager.Get(); --I) {
+    TVelUndoStack* S = FManager.Get()->UndoStack();
+    What += (Back ? S->Undo() : S->Redo()) ? (Back ? " U" : " R") : " -";
+  }
+  return What;
+}
+
 std::string TSession::Step() {
   // Weighted: input first, then commands and disruptions.
   struct TStepKind {
@@ -1201,6 +1258,7 @@ std::string TSession::Step() {
       {4, [this] { return DoubleClickStep(); }},
       {4, [this] { return WanderStep(); }},
       {5, [this] { return PaletteStep(); }},
+      {6, [this] { return UndoStep(); }},
       {40, [this] { return Disrupt(PickDisruption()); }},
       {1,
        [this]() -> std::string {

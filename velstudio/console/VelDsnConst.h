@@ -28,7 +28,9 @@ using vel::sMenuPosition;
 using vel::sMenuPositionAlign;
 using vel::sMenuPositionScale;
 using vel::sMenuPositionSize;
+using vel::sMenuRedo;
 using vel::sMenuSelAll;
 using vel::sMenuSendToBack;
+using vel::sMenuUndo;
 
 }  // namespace vel::VelDsnConst

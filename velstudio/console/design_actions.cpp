@@ -5,6 +5,7 @@
 #include "velstudio/console/pos_scale_form.h"
 #include "velstudio/console/pos_size_form.h"
 #include "velstudio/console/qrt_ctrl.h"
+#include "velstudio/console/undo_stack.h"
 #include "velstudio/designer/manager.h"
 
 namespace vel {
@@ -20,6 +21,8 @@ VEL_IMPLEMENT_CLASS(TVelDesignEditCut, "VelDesignActions");
 VEL_IMPLEMENT_CLASS(TVelDesignEditPaste, "VelDesignActions");
 VEL_IMPLEMENT_CLASS(TVelDesignEditSelAll, "VelDesignActions");
 VEL_IMPLEMENT_CLASS(TVelDesignEditDelSel, "VelDesignActions");
+VEL_IMPLEMENT_CLASS(TVelDesignEditUndo, "VelDesignActions");
+VEL_IMPLEMENT_CLASS(TVelDesignEditRedo, "VelDesignActions");
 VEL_IMPLEMENT_CLASS(TVelDesignSelCtrlBringToFront, "VelDesignActions");
 VEL_IMPLEMENT_CLASS(TVelDesignSelCtrlSendToBack, "VelDesignActions");
 VEL_IMPLEMENT_CLASS(TVelDesignSelCtrlFlipSelChildren, "VelDesignActions");
@@ -40,7 +43,8 @@ const bool DesignActionsRegistered =
                       TVelDesignEditDelSel::StaticClass(), TVelDesignSelCtrlBringToFront::StaticClass(),
                       TVelDesignSelCtrlSendToBack::StaticClass(), TVelDesignSelCtrlFlipSelChildren::StaticClass(),
                       TVelDesignSelCtrlFlipAllChildren::StaticClass(), TVelDesignSelCtrlPositionAlign::StaticClass(),
-                      TVelDesignSelCtrlPositionSize::StaticClass(), TVelDesignSelCtrlPositionScale::StaticClass()}),
+                      TVelDesignSelCtrlPositionSize::StaticClass(), TVelDesignSelCtrlPositionScale::StaticClass(),
+                      TVelDesignEditUndo::StaticClass(), TVelDesignEditRedo::StaticClass()}),
      true);
 
 namespace {
@@ -192,6 +196,43 @@ bool TVelDesignEditSelAll::Execute() {
   if (!CanRun() || !ConsoleCenter()) return false;
   ConsoleCenter()->SelectAllControls();
   return true;
+}
+
+TVelDesignEditUndo::TVelDesignEditUndo(TComponent* AOwner) : TVelDesignEditAction(AOwner) {
+  SetResCaption(&sMenuUndo, false);
+  SetShortCut(platform::ShortCut('Z', TShiftState{ssCtrl}));
+}
+
+bool TVelDesignEditUndo::JudgeEnabled() { return TVelDesignAction::JudgeEnabled() && ConsoleCenter()->CanUndo(); }
+
+bool TVelDesignEditUndo::Execute() {
+  // Handled whenever it ran, so that its shortcut goes no further: the
+  // control that had the key may be gone with the step.
+  bool Ran = false;
+  BaseStepThen(this, [&Ran](TVelDesignCenter* Center) {
+    Ran = true;
+    Center->Undo();
+  });
+  return Ran;
+}
+
+TVelDesignEditRedo::TVelDesignEditRedo(TComponent* AOwner) : TVelDesignEditAction(AOwner) {
+  SetResCaption(&sMenuRedo, false);
+  SetShortCut(platform::ShortCut('Z', TShiftState{ssCtrl, ssShift}));
+  SecondaryShortCuts()->AddShortCut(platform::ShortCut('Y', TShiftState{ssCtrl}));
+}
+
+bool TVelDesignEditRedo::JudgeEnabled() { return TVelDesignAction::JudgeEnabled() && ConsoleCenter()->CanRedo(); }
+
+bool TVelDesignEditRedo::Execute() {
+  // Handled whenever it ran, so that its shortcut goes no further: the
+  // control that had the key may be gone with the step.
+  bool Ran = false;
+  BaseStepThen(this, [&Ran](TVelDesignCenter* Center) {
+    Ran = true;
+    Center->Redo();
+  });
+  return Ran;
 }
 
 TVelDesignEditDelSel::TVelDesignEditDelSel(TComponent* AOwner) : TVelDesignEditAction(AOwner) {

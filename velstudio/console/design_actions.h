@@ -132,6 +132,26 @@ class VEL_EXPORT TVelDesignEditDelSel : public TVelDesignEditAction {
   bool Execute() override;
 };
 
+/// \brief Takes back the last design command (Ctrl+Z).
+class VEL_EXPORT TVelDesignEditUndo : public TVelDesignEditAction {
+  VEL_CLASS(TVelDesignEditUndo, TVelDesignEditAction)
+  explicit TVelDesignEditUndo(platform::TComponent* AOwner);
+  /// The base rule and a step to undo.
+  bool JudgeEnabled() override;
+  /// The base step, then the center's Undo; true when that ran.
+  bool Execute() override;
+};
+
+/// \brief Repeats the last design command taken back (Ctrl+Shift+Z, Ctrl+Y).
+class VEL_EXPORT TVelDesignEditRedo : public TVelDesignEditAction {
+  VEL_CLASS(TVelDesignEditRedo, TVelDesignEditAction)
+  explicit TVelDesignEditRedo(platform::TComponent* AOwner);
+  /// The base rule and a step to redo.
+  bool JudgeEnabled() override;
+  /// The base step, then the center's Redo; true when that ran.
+  bool Execute() override;
+};
+
 /// \brief Brings the selected controls to the front.
 class VEL_EXPORT TVelDesignSelCtrlBringToFront : public TVelDesignSelCtrlAction {
   VEL_CLASS(TVelDesignSelCtrlBringToFront, TVelDesignSelCtrlAction)

@@ -1,6 +1,8 @@
 #include "velstudio/console/design_center.h"
 
+#include "velstudio/console/form_file.h"
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/console/undo_steps_p.h"
 #include "velstudio/console/wyn_clipbrd_utils.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/inspector/obj_inspect.h"
@@ -263,6 +265,10 @@ void TVelDesignCenter::DynCompCreated(TComponent* Component) {
 
 void TVelDesignCenter::DelSelCtrls() {
   TWinControl* Stage = GetDesignStage();
+  std::vector<TComponent*> Doomed;
+  for (int I = 0; I < FSelCompList->Count(); ++I)
+    if (TComponent* C = FSelCompList->Items(I); C != Stage && !GuardsDesign(C)) Doomed.push_back(C);
+  const undo::TDeletionRecord Record(FDesignManager, Doomed);
   // Destroying a component can take others out of the list (a container's
   // children), so each step rereads the length.
   for (int I = FSelCompList->Count() - 1; I >= 0; --I) {
@@ -318,8 +324,23 @@ TComponent* TVelDesignCenter::PasteComps() {
         break;
       }
   }
+  const undo::TCreationRecord Record(FDesignManager);
   return WynClipboard()->GetComponents(Stage, Target, FClipPasteTopOffset, FClipPasteLeftOffset);
 }
+
+TVelUndoStack* TVelDesignCenter::UndoStack() const { return FDesignManager ? FDesignManager->UndoStack() : nullptr; }
+
+bool TVelDesignCenter::CanUndo() const { return UndoStack() && UndoStack()->CanUndo(); }
+
+bool TVelDesignCenter::CanRedo() const { return UndoStack() && UndoStack()->CanRedo(); }
+
+bool TVelDesignCenter::Undo() { return UndoStack() && UndoStack()->Undo(); }
+
+bool TVelDesignCenter::Redo() { return UndoStack() && UndoStack()->Redo(); }
+
+void TVelDesignCenter::SaveToFile(const std::string& FileName) { SaveStageToFile(FDesignManager, FileName); }
+
+void TVelDesignCenter::LoadFromFile(const std::string& FileName) { LoadStageFromFile(FDesignManager, FileName); }
 
 void TVelDesignCenter::SelectAllControls() {
   if (FDesignManager) FDesignManager->SelectAllControls();

@@ -23,6 +23,7 @@ namespace vel {
 class TVelCompTreeView;
 class TVelCompPalleteToolBar;
 class TWynObjInspector;
+class TVelUndoStack;
 
 /// The elements a refresh can leave out.
 enum TDesignElement { deDesignManager, deCompTreeView, deObjInspector };
@@ -112,6 +113,29 @@ class VEL_EXPORT TVelDesignCenter : public platform::TComponent {
   /// clipboard.
   platform::TComponent* PasteComps();
   void SelectAllControls();
+
+  // Undo and redo.
+  /// The manager's undo stack, or none without a manager.
+  TVelUndoStack* UndoStack() const;
+  bool CanUndo() const;
+  bool CanRedo() const;
+  /// Takes back the last design command; false when nothing was taken back
+  /// (none left, or the stage was changed outside the stack since).
+  bool Undo();
+  /// Repeats the last command taken back; false when nothing was repeated.
+  bool Redo();
+
+  // Saving and loading.
+  /// Writes the stage and its designed components as one component image
+  /// (SaveStageToFile): the text form for a ".txt" or ".dfm" file, else the
+  /// binary form; an existing file is replaced only by a complete one.
+  void SaveToFile(const std::string& FileName);
+  /// Replaces the stage's designed components with those of the file
+  /// (LoadStageFromFile). A file that cannot be read whole raises, naming
+  /// the fault, and leaves the stage exactly as it was. The undo steps are
+  /// dropped.
+  void LoadFromFile(const std::string& FileName);
+
   /// Drops the non-visual components from the selection.
   void DeselectComponent();
   /// Drops the controls from the selection.

@@ -27,7 +27,7 @@ const bool Registered =
 
 namespace {
 
-// The twelve design actions that every default menu shares.
+// The design actions that every default menu shares.
 vel::detail::TLibraryInstances& SharedActions() {
   static vel::detail::TLibraryInstances Actions;
   return Actions;
@@ -47,7 +47,9 @@ std::vector<TVelDesignAction*> GetSharedActions() {
           A.Get<TVelDesignSelCtrlFlipAllChildren>(),
           A.Get<TVelDesignSelCtrlPositionAlign>(),
           A.Get<TVelDesignSelCtrlPositionSize>(),
-          A.Get<TVelDesignSelCtrlPositionScale>()};
+          A.Get<TVelDesignSelCtrlPositionScale>(),
+          A.Get<TVelDesignEditUndo>(),
+          A.Get<TVelDesignEditRedo>()};
 }
 
 template <class T>
@@ -235,6 +237,9 @@ void TVelDefDesignCompPopupMenu::InitMenuItems() {
   TVelDesignCompPopupMenuEx::InitMenuItems();
 
   TMenuItem* Edit = NewCommandItem(Items(), sMenuEdit(), nullptr);
+  NewCommandItem(Edit, "", SharedAction<TVelDesignEditUndo>());
+  NewCommandItem(Edit, "", SharedAction<TVelDesignEditRedo>());
+  NewCommandItem(Edit, "-", nullptr);
   NewCommandItem(Edit, sMenuCopy(), SharedAction<TVelDesignEditCopy>());
   NewCommandItem(Edit, sMenuCut(), SharedAction<TVelDesignEditCut>());
   NewCommandItem(Edit, sMenuPaste(), SharedAction<TVelDesignEditPaste>());

@@ -90,10 +90,10 @@ class VEL_EXPORT TVelDesignCompPopupMenuEx : public TVelDesignCompPopupMenu {
 ///
 /// Every popup rebuilds all items (an application's own items go): the
 /// component editor's verbs and their separator, the attribute editor's
-/// separator and verbs, then "&Edit" (copy, cut, paste, select all, delete),
+/// separator and verbs, then "&Edit" (undo, redo, a separator, copy, cut, paste, select all, a separator, delete),
 /// "&Control" (bring to front, send to back), a separator, "&Position"
 /// (align, size, scale) and "&Flip Children" (all, selected). Each command
-/// item is linked to one of twelve design actions that every default menu of
+/// item is linked to one of fourteen design actions that every default menu of
 /// the library shares; the menu that opens points them at its center, and
 /// they enable and disable the items by their own rules.
 class VEL_EXPORT TVelDefDesignCompPopupMenu : public TVelDesignCompPopupMenuEx {
@@ -103,7 +103,7 @@ class VEL_EXPORT TVelDefDesignCompPopupMenu : public TVelDesignCompPopupMenuEx {
 
   void InitMenuItems() override;
   /// Makes the shared actions that do not exist (yet, or any more) and
-  /// points all twelve at this menu's center.
+  /// points all fourteen at this menu's center.
   void UpdateActions();
 };
 

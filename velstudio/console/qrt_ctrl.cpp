@@ -30,7 +30,9 @@ using namespace vel::platform;
   X(SImageListGraphicUnsupported) \
   X(SImageListDivide)             \
   X(SAddImagesTitle)              \
-  X(SImageListEditorCaption)
+  X(SImageListEditorCaption)      \
+  X(sMenuUndo)                    \
+  X(sMenuRedo)
 
 #define VEL_DEFINE_RESOURCE_STRING(Name) \
   std::string Name() { return LoadResString(HInstance(), #Name); }

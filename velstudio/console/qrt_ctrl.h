@@ -38,6 +38,8 @@ VEL_EXPORT std::string SImageListGraphicUnsupported();
 VEL_EXPORT std::string SImageListDivide();
 VEL_EXPORT std::string SAddImagesTitle();
 VEL_EXPORT std::string SImageListEditorCaption();
+VEL_EXPORT std::string sMenuUndo();
+VEL_EXPORT std::string sMenuRedo();
 
 /// \brief One resource string: its name in the string table and its reader.
 struct TQrtCtrlString {

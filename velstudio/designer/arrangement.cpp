@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "velstudio/console/design_center.h"
+#include "velstudio/console/undo_steps_p.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
@@ -23,6 +24,14 @@ std::vector<TControl*> ControlsOf(const TComponentList* List) {
   std::vector<TControl*> Controls;
   for (int I = 0; I < List->Count(); ++I)
     if (auto* C = dynamic_cast<TControl*>(List->Items(I))) Controls.push_back(C);
+  return Controls;
+}
+
+// The controls of the sizers, as the z-order commands take them.
+std::vector<TComponent*> SelectedOrder(const TVelSizerList* Sizers) {
+  std::vector<TComponent*> Controls;
+  for (int I = 0; I < Sizers->Count(); ++I)
+    if (TVelSizer* S = Sizers->GetSizers(I); S && S->Control()) Controls.push_back(S->Control());
   return Controls;
 }
 
@@ -63,7 +72,10 @@ void SpaceEqual(std::vector<TControl*> Work, int From, int To, TGet Get, TSet Se
 
 }  // namespace
 
+// Each command records one undo step of what it changed.
+
 void TVelDesignManager::BringSelCtrlsToFront() {
+  const undo::TOrderRecord Record(this, SelectedOrder(FSizerList.get()));
   // Each tree refresh runs application events, which may end the manager.
   TLifeWatch Watch{this};
   for (int I = 0; Watch.Alive(this) && I < FSizerList->Count(); ++I) {
@@ -75,6 +87,7 @@ void TVelDesignManager::BringSelCtrlsToFront() {
 }
 
 void TVelDesignManager::SendSelCtrlsToBack() {
+  const undo::TOrderRecord Record(this, SelectedOrder(FSizerList.get()));
   TLifeWatch Watch{this};
   for (int I = 0; Watch.Alive(this) && I < FSizerList->Count(); ++I) {
     TVelSizer* S = FSizerList->GetSizers(I);
@@ -85,6 +98,8 @@ void TVelDesignManager::SendSelCtrlsToBack() {
 }
 
 void TVelDesignManager::FlipChildren(TFlipChildrenMode Mode) {
+  const undo::TGeometryRecord Record(
+      this, Mode == fcAll ? std::vector<TControl*>{FDesignStage} : ControlsOf(FSelectedComps.get()), true);
   if (Mode == fcAll) {
     if (FDesignStage) FDesignStage->FlipChildren(true);
     return;
@@ -98,6 +113,7 @@ void TVelDesignManager::FlipChildren(TFlipChildrenMode Mode) {
 
 void TVelDesignManager::SetSelCtrlDesignAligment(TVelDesignAlignmentStyle HorizontalAlignment,
                                                  TVelDesignAlignmentStyle VerticalAlignment) {
+  const undo::TGeometryRecord Record(this, ControlsOf(FSelectedComps.get()), false);
   const TCommandControls Watched(this, FSelectedComps.get());
   const std::vector<TControl*>& Controls = Watched.All();
   TRect U{-1, -1, -1, -1};
@@ -172,6 +188,7 @@ void TVelDesignManager::VertSpaceEqual(const TRect& Range) {
 
 void TVelDesignManager::SetSelCtrlDesignSize(TVelDesignSizeStyle WidthStyle, TVelDesignSizeStyle HeightStyle,
                                              int WidthSize, int HeightSize) {
+  const undo::TGeometryRecord Record(this, ControlsOf(FSelectedComps.get()), true);
   const TCommandControls Watched(this, FSelectedComps.get());
   const std::vector<TControl*>& Controls = Watched.All();
   auto Measure = [&Controls](TVelDesignSizeStyle Style, int Custom, int (TControl::*Get)() const) {
@@ -196,6 +213,8 @@ void TVelDesignManager::SetSelCtrlDesignSize(TVelDesignSizeStyle WidthStyle, TVe
 }
 
 void TVelDesignManager::ScaleControls(int ScaleFactor, TVelDesignScaleStyle ScaleStyle) {
+  const undo::TGeometryRecord Record(
+      this, ScaleStyle == ssAll ? std::vector<TControl*>{FDesignStage} : ControlsOf(FSelectedComps.get()), true);
   if (ScaleStyle == ssAll) {
     if (FDesignStage) FDesignStage->ScaleBy(ScaleFactor, 100);
     return;

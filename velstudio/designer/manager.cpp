@@ -5,6 +5,7 @@
 
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
+#include "velstudio/console/undo_steps_p.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/proxy.h"
 #include "velstudio/designer/sizer.h"
@@ -56,6 +57,7 @@ TVelDesignManager::TVelDesignManager(TComponent* AOwner) : TComponent(AOwner) {
   FDirty = false;
   FSnapper = std::make_unique<TVelSnapper>(this);
   if (auto* Stage = dynamic_cast<TWinControl*>(AOwner)) FDesignStage = Stage;
+  FUndoStack = std::make_unique<TVelUndoStack>(this);
 }
 
 TVelDesignManager::~TVelDesignManager() {
@@ -97,6 +99,7 @@ void TVelDesignManager::SetDesignStage(TWinControl* Value) {
   TWinControl* Old = FDesignStage;
   FDesignStage = Value;
   WatchReference(Old, Value);
+  FUndoStack->Clear();
   InitDesignedOrIdle();
 }
 
@@ -352,6 +355,7 @@ void TVelDesignManager::Notification(TComponent* AComponent, TOperation Operatio
       // The stage goes away: nothing of it may be touched later.
       DoneDesigning();
       FDesignStage = nullptr;
+      FUndoStack->Clear();
       return;
     }
   }
@@ -590,10 +594,15 @@ void TVelDesignManager::DeselectUnsiblingControl(const TControl* Control, bool A
 }
 
 void TVelDesignManager::DelSelectedControls() {
-  if (FConsoleCenter)
+  if (FConsoleCenter) {
     FConsoleCenter->DelSelCtrls();
-  else
-    FSizerList->RemoveAllSizerAndCtrls();
+    return;
+  }
+  std::vector<TComponent*> Doomed;
+  for (int I = 0; I < FSizerList->Count(); ++I)
+    if (TVelSizer* S = FSizerList->GetSizers(I); S && S->Control()) Doomed.push_back(S->Control());
+  const undo::TDeletionRecord Record(this, Doomed);
+  FSizerList->RemoveAllSizerAndCtrls();
 }
 
 TVelSizer* TVelDesignManager::GetSelectSizer() const {
@@ -672,6 +681,7 @@ TComponentClass TVelDesignManager::GetDynInsCompClass() const {
 void TVelDesignManager::DynInsCompDone(TComponent* Component) {
   // The event may destroy the component, the manager or the center; the
   // palette is still disarmed, and a destroyed component is reported as none.
+  undo::RecordInsertion(this, Component);
   TVelDesignCenter* Center = FConsoleCenter;
   TLifeWatch Watch{this, Component, Center};
   if (OnDynInsComponent && Component) OnDynInsComponent(this, Component);

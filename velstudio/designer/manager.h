@@ -30,6 +30,7 @@ class TVelDesignCenter;
 class TVelFormDesigner;
 class TVelSnapper;
 class TWynObjInspector;
+class TVelUndoStack;
 
 /// How SelectControl treats the given control.
 enum TControlSelectMode { csmSelect, csmAdd, csmDel, csmToggle, csmClear };
@@ -191,6 +192,10 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   void GetStagePicture(platform::TPicture* Picture);
   void PrintStage();
 
+  /// The steps of the design session on the current stage (emptied when the
+  /// stage changes).
+  TVelUndoStack* UndoStack() const { return FUndoStack.get(); }
+
   /// The run-time designer handed to component and property editors.
   platform::TInterfaceRef<platform::IDesigner> GetDesignerIntf() const;
 
@@ -236,6 +241,7 @@ class VEL_EXPORT TVelDesignManager : public platform::TComponent, public IVelDes
   bool FDirty = false;
   platform::TInterfaceRef<platform::IDesigner> FDesigner;
   bool FEnabled = true;
+  std::unique_ptr<TVelUndoStack> FUndoStack;
 
   std::unique_ptr<platform::TComponentList> FPendingInserts;
   // Windowed controls to hook once they have a window.

@@ -5,6 +5,7 @@
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/console/undo_steps_p.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/snapping.h"
@@ -490,6 +491,7 @@ void TVelSizer::EndMove() {
     BroadcastMoveEndMsg();
     if (!Watch.Alive(this)) return;
   }
+  RecordMove();
   FeedbackBounds();  // the control's OnResize runs here
   if (!Watch.Alive(this)) return;
   UpdateBounds();
@@ -501,6 +503,20 @@ void TVelSizer::EndMove() {
   // now; the others show their handles already, wherever they moved.
   if (FPaintedMoving) Invalidate();
   if (Report) FSizerList->NotifyMoved();
+}
+
+void TVelSizer::RecordMove() {
+  // The move is one undo step for all the sizers' controls; a key move
+  // (the sender never moved with the mouse) merges with the key moves before.
+  // (The stage's sizer belongs to no list: its manager owns it.)
+  TVelDesignManager* M = FSizerList ? FSizerList->DesignManager() : dynamic_cast<TVelDesignManager*>(Owner());
+  if (!M || !FControl) return;
+  std::vector<TControl*> Controls;
+  if (FSizerList)
+    for (int I = 0; I < FSizerList->Count(); ++I)
+      if (TVelSizer* S = FSizerList->GetSizers(I); S && S->Control()) Controls.push_back(S->Control());
+  if (!FSizerList || FSizerList->GetControlIndex(FControl) < 0) Controls.push_back(FControl);
+  undo::OpenMoveStep(M, Controls, FIsMoveSender && !FMoving);
 }
 
 void TVelSizer::ManualMove(int DX, int DY, bool AsSender, bool AndEnd) {

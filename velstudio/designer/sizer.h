@@ -143,6 +143,8 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   void ControlChanged(const platform::TControl* Old);
   /// Focuses the sizer, or leaves that to the end of its list's batch.
   void TakeFocus();
+  /// Opens the undo step of the move that ends.
+  void RecordMove();
   TVelSizerList* FSizerList = nullptr;
   bool FSimulateMouseDown = false;
   platform::TColor FSingleSelColor;

@@ -2,6 +2,7 @@
 #include "velstudio/designer/stage.h"
 
 #include "velstudio/console/popup_menu.h"
+#include "velstudio/console/undo_steps_p.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/controls/menus.h"
@@ -90,6 +91,10 @@ void TVelDesignStageProxy::ProxyWndMethod(TMessage& Message) {
   TVelDesignManager* M = DesignManager();
   if (Message.Msg == TVelDesignManager::ConstructedMsg()) {
     if (M) M->TakeInConstructedComponents();
+    return;
+  }
+  if (Message.Msg == undo::UndoSettleMsg()) {
+    if (M && M->UndoStack()) M->UndoStack()->Settle();
     return;
   }
   // An area drag cannot go on once the proxy stopped intercepting (the

@@ -4,6 +4,7 @@
 
 #include "velstudio/console/design_center.h"
 #include "velstudio/designer/life_watch_p.h"
+#include "velstudio/console/undo_steps_p.h"
 #include "velstudio/inspector/prop_value_text.h"
 #include "velstudio/platform/rtl/publish.h"
 #include "velstudio/utils/wyn_sys_utils.h"
@@ -298,6 +299,8 @@ void TWynObjInspector::RefreshValues() {
 
 void TWynObjInspector::PropertyValueChanged(int Index) {
   if (Filling() || !FPropList || FPropList->Filling() || Index < 0 || Index >= Strings()->Count()) return;
+  // The write and all it changes beside are one undo step.
+  const undo::TPropRecord Record(undo::ManagerOf(FConsoleCenter), undo::ComponentsOf(GetActiveComponents()));
   TValueListStrings* S = Strings();
   TObject* O = S->Objects(Index);
   // A write may rebuild the rows and free the row's object: what is needed
@@ -418,6 +421,7 @@ void TWynObjInspector::EditButtonClick(TObject*) {
   if (!Item) return;
   const PTypeInfo T = Item->GetPropTypeInfoRef();
   if (T && T->Kind == tkMethod) return;
+  const undo::TPropRecord Record(undo::ManagerOf(FConsoleCenter), undo::ComponentsOf(GetActiveComponents()));
   // The editor is held here: the dialog's modal loop may rebuild the rows and free the item.
   if (const TInterfaceRef<IProperty> Editor = Item->PropEditor()) Editor->Edit();
   RefreshValues();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "velstudio/console/attrib_editors.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
+#include "velstudio/console/undo_steps_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/controls/forms.h"
 #include "velstudio/platform/designintf/designintf.h"
@@ -393,6 +395,7 @@ void TVelCompTreeView::Edit(TTreeNode* Node, const std::string& Text) {
   if (NewName == Before || NewName == Comp->Name()) return;
   if (GetCompTransedName(Comp, FRootControl) != Comp->Name()) return;
   try {
+    const undo::TPropRecord Record(FConsoleCenter ? FConsoleCenter->DesignManager() : nullptr, {Comp});
     Comp->SetName(NewName);
   } catch (...) {
     // The user sees the error first, then the node shows the name the component kept.
@@ -433,6 +436,10 @@ void TVelCompTreeView::MoveSelComps(int Delta) {
   std::map<TComponent*, std::vector<TComponent*>> ByOwner;
   std::map<TWinControl*, std::vector<TComponent*>> ByParent;
   const bool OnForm = dynamic_cast<TCustomForm*>(FRootControl) != nullptr;
+  std::vector<TComponent*> Moved;
+  for (int I = 0; I < FSelectedComps->Count(); ++I) Moved.push_back(FSelectedComps->Items(I));
+  std::optional<undo::TOrderRecord> Record;
+  Record.emplace(FConsoleCenter ? FConsoleCenter->DesignManager() : nullptr, Moved);
   for (int I = 0; I < FSelectedComps->Count(); ++I) {
     TComponent* C = FSelectedComps->Items(I);
     if (C->Owner()) ByOwner[C->Owner()].push_back(C);
@@ -455,6 +462,7 @@ void TVelCompTreeView::MoveSelComps(int Delta) {
     std::sort(List.begin(), List.end(), [&](TComponent* A, TComponent* B) { return PosOf(A) < PosOf(B); });
     MoveBlock(List, Delta, P->ControlCount() - 1, PosOf, [P](TComponent* C, int To) { P->SetChildOrder(C, To); });
   }
+  Record.reset();
   FDirty = true;
   if (FConsoleCenter) FConsoleCenter->SetDirty(true);
   Refresh();

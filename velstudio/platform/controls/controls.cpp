@@ -1359,10 +1359,16 @@ void TWinControl::WMKeyDown(TMessage& Message) {
     return;
   }
   Message.WParam = Key;
-  // A key the control left may be the shortcut of an action of the form.
-  if (TCustomForm* Form = GetParentForm(); Form && Form->IsShortCut(Key, Shift)) {
-    Message.Result = 1;
-    return;
+  // A key the control left may be the shortcut of an action of the form,
+  // which may destroy this control: then the key goes no further.
+  if (TCustomForm* Form = GetParentForm()) {
+    TComponentList Alive(false);
+    Alive.Add(this);
+    const bool Handled = Form->IsShortCut(Key, Shift);
+    if (Handled || Alive.Count() == 0) {
+      Message.Result = 1;
+      return;
+    }
   }
   if ((Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) && DialogKey(Key, Shift)) {
     Message.Result = 1;
