@@ -171,6 +171,54 @@ void SendToBack(cairo_t* Cr) {
 
 namespace {
 
+// A curved arrow: an arc over the top, its head at the left (Mirror false) or the right end.
+void CurvedArrow(cairo_t* Cr, bool Mirror) {
+  cairo_save(Cr);
+  if (Mirror) {
+    cairo_translate(Cr, 16, 0);
+    cairo_scale(Cr, -1, 1);
+  }
+  Set(Cr, Blue);
+  cairo_set_line_width(Cr, 2);
+  cairo_arc(Cr, 8.5, 10, 5, M_PI, 2 * M_PI);
+  cairo_line_to(Cr, 13.5, 13);
+  cairo_stroke(Cr);
+  cairo_move_to(Cr, 0.5, 8);
+  cairo_line_to(Cr, 7, 8);
+  cairo_line_to(Cr, 3.5, 13);
+  cairo_close_path(Cr);
+  cairo_fill(Cr);
+  cairo_restore(Cr);
+}
+
+}  // namespace
+
+void Undo(cairo_t* Cr) { CurvedArrow(Cr, false); }
+
+void Redo(cairo_t* Cr) { CurvedArrow(Cr, true); }
+
+void Save(cairo_t* Cr) {
+  // A floppy disk: the body, its label and its shutter.
+  Box(Cr, 1, 1, 14, 14, Blue, Ink);
+  Box(Cr, 4, 1, 8, 5, Face, Ink);
+  Box(Cr, 4, 9, 8, 6, Face, Ink);
+}
+
+void Open(cairo_t* Cr) {
+  // A folder, its flap open.
+  Box(Cr, 1, 3, 6, 3, Yellow, Ink);
+  Box(Cr, 1, 5, 13, 9, Yellow, Ink);
+  Set(Cr, Ink);
+  cairo_set_line_width(Cr, 1);
+  cairo_move_to(Cr, 1.5, 13.5);
+  cairo_line_to(Cr, 4.5, 8.5);
+  cairo_line_to(Cr, 15.5, 8.5);
+  cairo_line_to(Cr, 13.5, 13.5);
+  cairo_stroke(Cr);
+}
+
+namespace {
+
 // A triangle pointing left beside its mirror image, about the line X = 8.
 void Mirrored(cairo_t* Cr, double Top, double Bottom) {
   Set(Cr, Blue);

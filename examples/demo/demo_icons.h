@@ -32,6 +32,10 @@ void FlipAll(cairo_t* Cr);
 void Align(cairo_t* Cr);
 void Size(cairo_t* Cr);
 void Scale(cairo_t* Cr);
+void Undo(cairo_t* Cr);
+void Redo(cairo_t* Cr);
+void Save(cairo_t* Cr);
+void Open(cairo_t* Cr);
 
 // The palette: the deselector, then one per class.
 void Pointer(cairo_t* Cr);

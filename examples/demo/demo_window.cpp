@@ -93,6 +93,10 @@ std::vector<TClass> DemoPaletteClasses() {
 const std::vector<TDemoActionEntry>& DemoActions() {
   constexpr TShortCut None{};
   static const std::vector<TDemoActionEntry> Entries = {
+      {TAction::StaticClass(), "ActSave", ShortCut('S', {ssCtrl}), glyphs::Save, true},
+      {TAction::StaticClass(), "ActOpen", ShortCut('O', {ssCtrl}), glyphs::Open, false},
+      {vel::TVelDesignEditUndo::StaticClass(), "ActUndo", ShortCut('Z', {ssCtrl}), glyphs::Undo, true},
+      {vel::TVelDesignEditRedo::StaticClass(), "ActRedo", ShortCut('Z', {ssCtrl, ssShift}), glyphs::Redo, false},
       {vel::TVelDesignEditCopy::StaticClass(), "ActCopy", ShortCut('C', {ssCtrl}), glyphs::Copy, true},
       {vel::TVelDesignEditCut::StaticClass(), "ActCut", ShortCut('X', {ssCtrl}), glyphs::Cut, false},
       {vel::TVelDesignEditPaste::StaticClass(), "ActPaste", ShortCut('V', {ssCtrl}), glyphs::Paste, false},
@@ -232,6 +236,13 @@ void TDemoWindow::BuildToolBar() {
     A->SetShortCut(E.ShortCut);
     A->SetImageIndex(AddGlyph(FActionImages, E.Glyph));
     FActionList.push_back(A);
+    if (std::string(E.Name) == "ActSave") {
+      FSaveAction = A;
+      A->OnExecute = [this](TObject*) { SaveDesign(); };
+    } else if (std::string(E.Name) == "ActOpen") {
+      FOpenAction = A;
+      A->OnExecute = [this](TObject*) { OpenDesign(); };
+    }
     auto* B = new TToolButton(FForm);
     B->SetName(std::string("Button") + (E.Name + 3));
     B->SetAction(A);
@@ -493,9 +504,32 @@ void TDemoWindow::UpdateActionTexts() {
 
 void TDemoWindow::UpdateOwnTexts() {
   FDesignButton->SetHint(Text("Designing on and off", "设计开关"));
+  FSaveAction->SetCaption(Text("&Save", "保存(&S)"));
+  FOpenAction->SetCaption(Text("&Open", "打开(&O)"));
+  UpdateActionTexts();
   FInspectorTabs->Tabs()->Put(0, Text("Properties", "属性"));
   FInspectorTabs->Tabs()->Put(1, Text("Events", "事件"));
   UpdateMouseStatus();
+}
+
+void TDemoWindow::SaveDesign() {
+  try {
+    FCenter->SaveToFile(FFiles.DesignFile);
+    // The title names the file the design was last saved to or opened from.
+    FForm->SetCaption("velstudio demo - " + FFiles.DesignFile);
+  } catch (const Exception& E) {
+    Application()->ShowException(E);
+  }
+}
+
+void TDemoWindow::OpenDesign() {
+  try {
+    FCenter->LoadFromFile(FFiles.DesignFile);
+    FForm->SetCaption("velstudio demo - " + FFiles.DesignFile);
+    UpdateSelectionStatus();
+  } catch (const Exception& E) {
+    Application()->ShowException(E);
+  }
 }
 
 void TDemoWindow::ShowMouse(TObject* Sender, int X, int Y) {

@@ -36,6 +36,9 @@ struct TDemoFiles {
   std::string LabelTable;
   /// A Chinese catalogue of the library's string table (menu and dialog texts); empty for none.
   std::string Catalogue;
+  /// The file Save writes and Open reads: the stage's designed controls in
+  /// the component stream's text form.
+  std::string DesignFile = "velstudio-design.txt";
 
   /// The files the build puts beside the demo program, where they exist.
   static TDemoFiles BesideProgram();
@@ -75,6 +78,7 @@ class TDemoWindow {
   TDemoWindow& operator=(const TDemoWindow&) = delete;
 
   vel::platform::TForm* Form() const { return FForm; }
+  const TDemoFiles& Files() const { return FFiles; }
   vel::platform::TPanel* Stage() const { return FStage; }
   vel::TVelDesignManager* Manager() const { return FManager; }
   vel::TVelDesignCenter* Center() const { return FCenter; }
@@ -127,6 +131,10 @@ class TDemoWindow {
          const std::string& Caption = "");
 
   void ToggleDesigning();
+  /// Writes the stage's design to FFiles.DesignFile, or reads it back; a
+  /// failure is shown to the user and leaves the stage as it was.
+  void SaveDesign();
+  void OpenDesign();
   /// Shows the Chinese labels (true) or the identifiers.
   void SetChinese(bool Value);
   /// The action hints: the caption without its accelerator, and the shortcut.
@@ -160,6 +168,8 @@ class TDemoWindow {
   vel::platform::TToolButton* FDesignButton = nullptr;
   vel::platform::TCheckBox* FChineseSwitch = nullptr;
   std::vector<vel::platform::TCustomAction*> FActionList;
+  vel::platform::TCustomAction* FSaveAction = nullptr;
+  vel::platform::TCustomAction* FOpenAction = nullptr;
   std::vector<vel::platform::TToolButton*> FActionButtons;
   vel::TVelCompPalleteTab* FPaletteTabs = nullptr;
   vel::TVelCompPalleteToolBar* FPalette = nullptr;

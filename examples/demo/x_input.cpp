@@ -41,6 +41,10 @@ KeySym SymOf(TXKey Key) {
       return XK_v;
     case TXKey::X:
       return XK_x;
+    case TXKey::Y:
+      return XK_y;
+    case TXKey::Z:
+      return XK_z;
   }
   return XK_Delete;
 }

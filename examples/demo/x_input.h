@@ -10,7 +10,7 @@
 namespace demo {
 
 /// The keys a scripted session presses.
-enum class TXKey { Shift, Control, Delete, Left, Right, Up, Down, F2, Return, Escape, A, C, V, X };
+enum class TXKey { Shift, Control, Delete, Left, Right, Up, Down, F2, Return, Escape, A, C, V, X, Y, Z };
 
 /// The mouse buttons a scripted session presses.
 enum class TXButton { Left = 1, Right = 3 };

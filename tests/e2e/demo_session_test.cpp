@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,9 @@ TDemoFiles LabelFiles() {
   Files.LabelTable = VEL_DEMO_LABELS;
   Files.Catalogue = VEL_DEMO_CATALOGUE;
 #endif
+  // Save and Open use a file of this test run's own.
+  Files.DesignFile =
+      (std::filesystem::temp_directory_path() / ("velstudio-demo-test-" + std::to_string(getpid()) + ".txt")).string();
   return Files;
 }
 
@@ -53,6 +57,7 @@ class DemoOnX11 : public ::testing::Test {
     ASSERT_TRUE(Driver->Ready()) << "the window did not come up, or XTest is missing";
   }
   void TearDown() override {
+    if (Window) std::filesystem::remove(Window->Files().DesignFile);
     Driver.reset();
     Window.reset();
     DoneApplication();
@@ -403,6 +408,45 @@ TEST_F(DemoOnX11, SwitchingDesignOffLetsTheControlsWorkAndOnAgainSelects) {
   EXPECT_EQ(Selected(), (std::vector<std::string>{"CheckNews"}));
 }
 
+TEST_F(DemoOnX11, UndoRedoSaveAndOpenFromTheKeyboardAndTheToolBar) {
+  TControl* News = Named("CheckNews");
+  const TRect Was = News->BoundsRect();
+  Driver->Click(TSessionDriver::ScreenOf(News, Point(40, 8)));
+  ASSERT_EQ(Selected(), (std::vector<std::string>{"CheckNews"}));
+  TCustomAction* Undo = Window->Action(vel::TVelDesignEditUndo::StaticClass());
+  TCustomAction* Redo = Window->Action(vel::TVelDesignEditRedo::StaticClass());
+  EXPECT_FALSE(Undo->Enabled());
+
+  // A burst of three Ctrl+Right presses is one step.
+  for (int I = 0; I < 3; ++I) Driver->Stroke(TXKey::Right, TXKey::Control);
+  ASSERT_EQ(News->Left(), Was.Left + 3);
+  Driver->Stroke(TXKey::Z, TXKey::Control);
+  EXPECT_EQ(News->BoundsRect(), Was);
+  EXPECT_TRUE(Redo->Enabled());
+  Driver->Click(TSessionDriver::CentreOf(Window->ActionButton(vel::TVelDesignEditRedo::StaticClass())));
+  EXPECT_EQ(News->Left(), Was.Left + 3);
+
+  // Saved, then deleted and opened again: back where it was saved, designing on.
+  auto* Save = dynamic_cast<TToolButton*>(Window->Form()->FindComponent("ButtonSave"));
+  auto* Open = dynamic_cast<TToolButton*>(Window->Form()->FindComponent("ButtonOpen"));
+  ASSERT_TRUE(Save && Open);
+  Driver->Click(TSessionDriver::CentreOf(Save));
+  EXPECT_TRUE(std::filesystem::exists(Window->Files().DesignFile));
+  EXPECT_EQ(Window->Form()->Caption(), "velstudio demo - " + Window->Files().DesignFile);
+  Driver->Click(TSessionDriver::ScreenOf(News, Point(40, 8)));
+  Driver->Stroke(TXKey::Delete);
+  ASSERT_EQ(Named("CheckNews"), nullptr);
+  Driver->Click(TSessionDriver::CentreOf(Open));
+  TControl* Back = Named("CheckNews");
+  ASSERT_NE(Back, nullptr);
+  EXPECT_EQ(Back->Left(), Was.Left + 3);
+  EXPECT_EQ(Back->Top(), Was.Top);
+  EXPECT_TRUE(Manager()->IsDesigning());
+  Driver->Pause(600);
+  Driver->Click(TSessionDriver::ScreenOf(Back, Point(40, 8)));
+  EXPECT_EQ(Selected(), (std::vector<std::string>{"CheckNews"}));
+}
+
 TEST_F(DemoOnX11, CtrlArrowsNudgeTheSelectionAndSelectAllTakesEveryControl) {
   TControl* Edit = Named("EditName");
   Driver->Click(TSessionDriver::CentreOf(Edit));
@@ -435,9 +479,12 @@ TEST_F(DemoOnX11, ToolBarActionsCarryHintsAndShortcutsAndFollowTheSelection) {
   // One button per action of the list, each with the list's shortcut and a hint naming it.
   for (const TDemoActionEntry& E : DemoActions()) {
     SCOPED_TRACE(E.Name);
-    TCustomAction* A = Window->Action(E.ActionClass);
+    // Looked up by name: two entries (Save and Open) are plain actions of one class.
+    auto* A = dynamic_cast<TCustomAction*>(Window->Form()->FindComponent(E.Name));
     ASSERT_NE(A, nullptr);
-    EXPECT_EQ(Window->ActionButton(E.ActionClass)->Action(), A);
+    auto* B = dynamic_cast<TToolButton*>(Window->Form()->FindComponent(std::string("Button") + (E.Name + 3)));
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(B->Action(), A);
     EXPECT_EQ(A->ShortCut(), E.ShortCut);
     EXPECT_FALSE(A->Hint().empty());
     EXPECT_EQ(A->Hint().find('&'), std::string::npos);

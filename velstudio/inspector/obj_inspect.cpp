@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "velstudio/console/design_center.h"
-#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/console/undo_steps_p.h"
+#include "velstudio/designer/life_watch_p.h"
 #include "velstudio/inspector/prop_value_text.h"
 #include "velstudio/platform/rtl/publish.h"
 #include "velstudio/utils/wyn_sys_utils.h"
