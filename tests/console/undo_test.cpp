@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -154,16 +155,30 @@ class Undo : public InspectorFixture {
   /// A point of C in the form's client coordinates.
   TPoint At(const TControl* C, int X, int Y) const { return Form->ScreenToClient(C->ClientToScreen(Point(X, Y))); }
 
+  /// Presses at From, moves to To in four steps and releases. The steps after
+  /// the press are fed through the idle handler too, so they also reach the
+  /// move-and-size loop a grab handle starts.
   void Drag(TPoint From, TPoint To) {
-    InjectMouseMove(Form->Handle(), From);
-    InjectMouseButton(Form->Handle(), TInputButton::Left, true, From);
-    ProcessMessages();
+    std::deque<std::function<void()>> Pending;
+    const HWND Top = Form->Handle();
     for (int I = 1; I <= 4; ++I) {
-      InjectMouseMove(Form->Handle(), Point(From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4));
-      ProcessMessages();
+      const TPoint P = Point(From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4);
+      Pending.push_back([Top, P] { InjectMouseMove(Top, P); });
     }
-    InjectMouseButton(Form->Handle(), TInputButton::Left, false, To);
+    Pending.push_back([Top, To] { InjectMouseButton(Top, TInputButton::Left, false, To); });
+    auto RunNext = [&Pending] {
+      if (Pending.empty()) return false;
+      auto Action = std::move(Pending.front());
+      Pending.pop_front();
+      Action();
+      return true;
+    };
+    SetIdleHandler(RunNext);
+    InjectMouseMove(Top, From);
+    InjectMouseButton(Top, TInputButton::Left, true, From);
     ProcessMessages();
+    while (RunNext()) ProcessMessages();
+    SetIdleHandler(nullptr);
   }
 
   /// Runs Command and checks that undo and redo go exactly between the
@@ -212,6 +227,20 @@ TEST_F(Undo, ADragOfSeveralControlsIsOneStep) {
   ASSERT_TRUE(Center->Undo());
   EXPECT_EQ(Manager->Sizers()->Count(), 2);
   EXPECT_EQ(Button1->Left(), 16);
+}
+
+TEST_F(Undo, AResizeFromAGrabHandleIsOneStep) {
+  ClickAt(At(Button1, 5, 5));
+  TVelSizer* S = nullptr;
+  for (int I = 0; I < Manager->Sizers()->Count(); ++I)
+    if (TVelSizer* Each = Manager->Sizers()->GetSizers(I); Each && Each->Control() == Button1) S = Each;
+  ASSERT_NE(S, nullptr);
+  const TRect Start = Button1->BoundsRect();
+  // The bottom-right handle, dragged 12 right and 8 down.
+  const TRect H = S->PaintRect(5);
+  const TPoint From = At(S, (H.Left + H.Right) / 2, (H.Top + H.Bottom) / 2);
+  ExpectRoundTrip([&] { Drag(From, Point(From.X + 12, From.Y + 8)); }, "handle");
+  EXPECT_EQ(Button1->BoundsRect(), (TRect{Start.Left, Start.Top, Start.Right + 12, Start.Bottom + 8}));
 }
 
 TEST_F(Undo, ABurstOfKeyMovesIsOneStep) {
