@@ -65,7 +65,7 @@ void BM_DragStepX11(benchmark::State& State) {
     S.SelectAll();
     const TPoint Grip = S.Form->ClientToScreen(S.Grip());
     Input.MoveTo(Grip);
-    Input.LeftButton(true);
+    Input.Button(demo::TXButton::Left, true);
     Input.Sync();
     if (!Settle(Grip, true)) State.SkipWithError("the press did not arrive");
     int Dx = 1;
@@ -82,7 +82,7 @@ void BM_DragStepX11(benchmark::State& State) {
     }
     const TPoint End = Point(Grip.X + (Dx == 1 ? 2 : 1), Grip.Y);
     Input.MoveTo(End);
-    Input.LeftButton(false);
+    Input.Button(demo::TXButton::Left, false);
     Input.Sync();
     Settle(End, false);
     const int Moved = int(std::count_if(S.Controls.begin(), S.Controls.end(),
