@@ -109,4 +109,32 @@ TEST_F(SizerList, EveryAdditionSettlesEveryMode) {
   Other.Clear();
 }
 
+TEST_F(SizerList, DeletingTheSizersOfManyControlsKeepsTheOthersInStep) {
+  for (TControl* C : std::vector<TControl*>{Button1, Button2, Panel1, Edit1, Label1}) List.AddControl(C, Form, true);
+  // A second sizer for a control: both go with it.
+  List.AddControl(Edit1, Form, false);
+  TComponentList Sizers(false);
+  for (int I = 0; I < List.Count(); ++I) Sizers.Add(List.GetSizers(I));
+  // Components without a sizer (the form, a control not listed) change nothing.
+  List.DelControls({Button2, Edit1, Form, Inner});
+  EXPECT_EQ(List.Count(), 3);
+  EXPECT_EQ(Sizers.Count(), 3) << "the sizers of the deleted entries are freed";
+  ExpectLookupsAgree("many deleted");
+  EXPECT_EQ(List.GetControlIndex(Button1), 0);
+  EXPECT_EQ(List.GetControlIndex(Panel1), 1);
+  EXPECT_EQ(List.GetControlIndex(Label1), 2);
+  EXPECT_EQ(Modes(), (std::vector<TVelSizerMode>(3, smMulti)));
+  // The one left is a single selection.
+  List.DelControls({Panel1, Label1});
+  EXPECT_EQ(Modes(), (std::vector<TVelSizerMode>{smSingle}));
+  ExpectLookupsAgree("one left");
+  // Its control, destroyed afterwards, still takes the sizer along.
+  delete Button1;
+  Button1 = nullptr;
+  EXPECT_EQ(List.Count(), 0);
+  EXPECT_EQ(Sizers.Count(), 0);
+  List.DelControls({});
+  ExpectLookupsAgree("emptied");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "velstudio/console/undo_steps_p.h"
 #include "velstudio/console/wyn_clipbrd_utils.h"
 #include "velstudio/designer/life_watch_p.h"
+#include "velstudio/designer/sizer.h"
 #include "velstudio/inspector/obj_inspect.h"
 #include "velstudio/palette/comp_tree_view.h"
 #include "velstudio/palette/palette_tool_bar.h"
@@ -269,6 +270,9 @@ void TVelDesignCenter::DelSelCtrls() {
   for (int I = 0; I < FSelCompList->Count(); ++I)
     if (TComponent* C = FSelCompList->Items(I); C != Stage && !GuardsDesign(C)) Doomed.push_back(C);
   const undo::TDeletionRecord Record(FDesignManager, Doomed);
+  // The sizers of the doomed controls go first, in one pass: bound, each
+  // would hear of every deletion and be freed with a walk of the list.
+  if (FDesignManager) FDesignManager->Sizers()->DelControls(Doomed);
   // Destroying a component can take others out of the list (a container's
   // children), so each step rereads the length.
   for (int I = FSelCompList->Count() - 1; I >= 0; --I) {

@@ -783,18 +783,38 @@ void TVelSizerList::DelUnassignedSizers() {
   UpdateAllSizerMode();
 }
 
+void TVelSizerList::DelControls(const std::vector<TComponent*>& Controls) {
+  if (Controls.empty() || Count() == 0) return;
+  const std::unordered_set<const TComponent*> Gone(Controls.begin(), Controls.end());
+  bool Changed = false;
+  // From the last entry, as the sizers' owner keeps them in the order they
+  // came and finds a leaving component from its end. Freeing a sizer may run
+  // application events that change this list: each step rereads its length.
+  for (int I = Count() - 1; I >= 0; --I) {
+    if (I >= Count()) continue;
+    TVelSizer* S = GetSizers(I);
+    if (!S || !S->Control() || !Gone.contains(S->Control())) continue;
+    Put(I, nullptr);
+    FreeSizer(S);
+    Changed = true;
+  }
+  if (Changed) UpdateAllSizerMode();
+}
+
 void TVelSizerList::RemoveAllSizerAndCtrls() {
-  // Each destruction comes back as a removal that frees a sizer, so the
-  // controls are collected first; the list drops any destroyed on the way.
+  // The sizers go first, in one pass: a sizer left bound would hear of every
+  // deletion. The controls are collected before; the list drops any
+  // destroyed on the way.
   TComponentList Controls(false);
   for (int I = 0; I < Count(); ++I)
     if (TVelSizer* S = GetSizers(I); S && S->Control()) Controls.Add(S->Control());
+  ClearSizer();
+  // From the last: the controls' owner finds a leaving component from its end.
   while (Controls.Count() > 0) {
-    TComponent* C = Controls.Items(0);
-    Controls.Delete(0);
+    TComponent* C = Controls.Items(Controls.Count() - 1);
+    Controls.Delete(Controls.Count() - 1);
     delete C;
   }
-  ClearSizer();
 }
 
 int TVelSizerList::GetControlIndex(const TComponent* Control) const {

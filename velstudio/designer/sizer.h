@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "velstudio/designer/entry_index.h"
 #include "velstudio/designer/messages.h"
@@ -169,6 +170,10 @@ class VEL_EXPORT TVelSizerList : public platform::TList {
   void ClearSizer();
   void DelAllUnSibling(const TVelSizer* Sizer);
   void DelUnassignedSizers();
+  /// Frees the sizers of the given components in one pass, O(N + K), and
+  /// updates the modes once: the deletion of many controls unbinds their
+  /// sizers first, so that no sizer hears of each deletion.
+  void DelControls(const std::vector<platform::TComponent*>& Controls);
   void RemoveAllSizerAndCtrls();
   int GetControlIndex(const platform::TComponent* Control) const;
   TVelSizer* GetSizers(int Index) const { return static_cast<TVelSizer*>(Get(Index)); }

@@ -200,7 +200,11 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  if (!AComponent) return;
+  // Both sides keep a link: when either keeps none there is none to drop
+  // (an owner's removal notice reaches every component it owns this way).
+  if (!AComponent || !FComponentState.Contains(csFreeNotification) ||
+      !AComponent->FComponentState.Contains(csFreeNotification))
+    return;
   DropFreeLink(AComponent);
   AComponent->DropFreeLink(this);
 }
