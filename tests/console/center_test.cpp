@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/console_fixture.h"
 #include "velstudio/console/VelDesignConsole.h"
 #include "velstudio/console/popup_menu.h"
@@ -350,6 +352,33 @@ TEST_F(DesignCenter, DeletingNeverDestroysTheCenterOrWhatHoldsIt) {
   Center->DelSelCtrls();
   EXPECT_EQ(Form->FindComponent("A1"), nullptr);
   EXPECT_EQ(Items(Center->SelCompList()), (Components{Form, Center}));
+}
+
+// A component whose destruction runs the application's code.
+class TGoneHook : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::function<void()> OnGone;
+  ~TGoneHook() override {
+    if (OnGone) OnGone();
+  }
+};
+
+TEST_F(DesignCenter, DeletingStopsWhenADeletedComponentEndsTheCenter) {
+  auto* A = Named(Form, "A1");
+  auto* B = new TGoneHook(Form);
+  B->SetName("B1");
+  auto* C = Named(Form, "C1");
+  B->OnGone = [this] {
+    delete Center;
+    Center = nullptr;
+  };
+  Fill(Center->SelCompList(), {A, B, C});
+  Center->DelSelCtrls();
+  // Deleted from the last: the center ends with B, and A is left.
+  EXPECT_EQ(Form->FindComponent("C1"), nullptr);
+  EXPECT_EQ(Form->FindComponent("B1"), nullptr);
+  EXPECT_EQ(Form->FindComponent("A1"), A);
 }
 
 TEST_F(DesignCenter, APlainPopupMenuIsInstalledWithoutBackReference) {

@@ -272,18 +272,21 @@ void TVelDesignCenter::DelSelCtrls() {
   const undo::TDeletionRecord Record(FDesignManager, Doomed);
   // The sizers of the doomed controls go first, in one pass: bound, each
   // would hear of every deletion and be freed with a walk of the list.
+  // Freeing sizers and destroying controls may run the application's events,
+  // which may end this center or the stage.
+  TLifeWatch Watch{this, Stage};
   if (FDesignManager) FDesignManager->Sizers()->DelControls(Doomed);
   // Destroying a component can take others out of the list (a container's
   // children), so each step rereads the length.
-  for (int I = FSelCompList->Count() - 1; I >= 0; --I) {
+  for (int I = FSelCompList->Count() - 1; I >= 0 && Watch.Alive(this); --I) {
     if (I >= FSelCompList->Count()) continue;
     TComponent* C = FSelCompList->Items(I);
     if (C == Stage || GuardsDesign(C)) continue;
     FSelCompList->Delete(I);
     delete C;
   }
-  if (Stage && FSelCompList->Count() == 0) FSelCompList->Add(Stage);
-  TLifeWatch Watch{this};
+  if (!Watch.Alive(this)) return;
+  if (Watch.Alive(Stage) && FSelCompList->Count() == 0) FSelCompList->Add(Stage);
   ConsoleCompListChanged();
   if (Watch.Alive(this)) RefreshAllExcept({deObjInspector});
 }
