@@ -20,6 +20,7 @@
 #include <new>
 #include <string>
 
+#include "velstudio/platform/rtl/file_replace.h"
 #include "velstudio/platform/rtl/objtext.h"
 #include "velstudio/platform/rtl/stream.h"
 
@@ -93,57 +94,11 @@ struct TWriteError {
   throw TWriteError{"cannot write " + Name + ": " + std::strerror(Error)};
 }
 
-/// Writes all of Data to Fd; 0 or the error.
-int WriteAll(int Fd, const std::string& Data) {
-  for (std::size_t Done = 0; Done < Data.size();) {
-    const ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
-    if (N < 0 && errno != EINTR) return errno;
-    if (N > 0) Done += std::size_t(N);
-  }
-  return 0;
-}
-
-/// Writes Data to the file Name. A regular file (or a new one) is replaced
-/// whole: the bytes go to a new file beside it, which then takes its place
-/// with the old file's permissions, so a failure (a full disk) leaves the old
-/// file as it was. Anything else that exists (a device, a pipe) is written to
-/// directly. A symbolic link is written through.
+/// Writes Data to the file Name: a regular file (or a new one) is replaced
+/// whole, so a failure leaves the old file as it was; a device or a pipe is
+/// written to directly.
 void WriteOutput(const std::string& Name, const std::string& Data) {
-  std::error_code Ec;
-  std::filesystem::path Target(Name);
-  if (std::filesystem::is_symlink(Target, Ec)) {
-    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(Target, Ec);
-    if (!Ec) Target = Resolved;
-  }
-  struct stat Old {};
-  const bool Exists = ::stat(Target.c_str(), &Old) == 0;
-  if (Exists && S_ISDIR(Old.st_mode)) FailWrite(Name, EISDIR);
-  if (Exists && !S_ISREG(Old.st_mode)) {
-    const int Fd = ::open(Target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (Fd < 0) FailWrite(Name, errno);
-    int Error = WriteAll(Fd, Data);
-    if (::close(Fd) != 0 && Error == 0) Error = errno;
-    if (Error != 0) FailWrite(Name, Error);
-    return;
-  }
-  if (Exists && ::access(Target.c_str(), W_OK) != 0) FailWrite(Name, errno);
-  std::string Temp;
-  int Fd = -1;
-  for (int Attempt = 0; Fd < 0 && Attempt < 100; ++Attempt) {
-    Temp = Target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
-    Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd < 0 && errno != EEXIST) FailWrite(Name, errno);
-  }
-  if (Fd < 0) FailWrite(Name, EEXIST);
-  int Error = WriteAll(Fd, Data);
-  if (Error == 0 && Exists && ::fchmod(Fd, Old.st_mode & 07777) != 0) Error = errno;
-  if (Error == 0 && ::fsync(Fd) != 0) Error = errno;
-  if (::close(Fd) != 0 && Error == 0) Error = errno;
-  if (Error == 0 && std::rename(Temp.c_str(), Target.c_str()) != 0) Error = errno;
-  if (Error != 0) {
-    ::unlink(Temp.c_str());
-    FailWrite(Name, Error);
-  }
+  if (const int Error = vel::platform::ReplaceFileContents(Name, Data, true); Error != 0) FailWrite(Name, Error);
 }
 
 int ToBinary(const std::string& InName, const std::string& OutName) {

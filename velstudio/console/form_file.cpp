@@ -16,6 +16,7 @@
 #include "velstudio/console/undo_stack.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
+#include "velstudio/platform/rtl/file_replace.h"
 #include "velstudio/platform/rtl/filer.h"
 #include "velstudio/platform/rtl/objtext.h"
 #include "velstudio/platform/rtl/stream.h"
@@ -31,49 +32,10 @@ namespace {
   throw EFCreateError("Cannot create file \"" + Name + "\". " + std::strerror(Error));
 }
 
-int WriteAll(int Fd, const std::string& Data) {
-  std::size_t Done = 0;
-  while (Done < Data.size()) {
-    const ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
-    if (N < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    Done += std::size_t(N);
-  }
-  return 0;
-}
-
-// Writes Data to a new file beside the target, which then takes the target's
-// place: a failure leaves an existing file whole. A symbolic link is written
-// through and an existing file keeps its permissions.
+// Replaces the file whole (a failure leaves an existing file as it was); a
+// device or pipe is refused, since a design file is always a regular file.
 void ReplaceFile(const std::string& Name, const std::string& Data) {
-  std::error_code Ec;
-  std::filesystem::path Target(Name);
-  if (std::filesystem::is_symlink(Target, Ec)) {
-    std::filesystem::path Resolved = std::filesystem::weakly_canonical(Target, Ec);
-    if (!Ec) Target = Resolved;
-  }
-  struct stat Old {};
-  const bool Exists = ::stat(Target.c_str(), &Old) == 0;
-  if (Exists && !S_ISREG(Old.st_mode)) FailWrite(Name, S_ISDIR(Old.st_mode) ? EISDIR : EINVAL);
-  if (Exists && ::access(Target.c_str(), W_OK) != 0) FailWrite(Name, errno);
-  std::string Temp;
-  int Fd = -1;
-  for (int Attempt = 0; Fd < 0 && Attempt < 100; ++Attempt) {
-    Temp = Target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
-    Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd < 0 && errno != EEXIST) FailWrite(Name, errno);
-  }
-  if (Fd < 0) FailWrite(Name, EEXIST);
-  int Error = WriteAll(Fd, Data);
-  if (Error == 0 && Exists && ::fchmod(Fd, Old.st_mode & 07777) != 0) Error = errno;
-  if (::close(Fd) != 0 && Error == 0) Error = errno;
-  if (Error == 0 && std::rename(Temp.c_str(), Target.c_str()) != 0) Error = errno;
-  if (Error != 0) {
-    ::unlink(Temp.c_str());
-    FailWrite(Name, Error);
-  }
+  if (const int Error = ReplaceFileContents(Name, Data, false); Error != 0) FailWrite(Name, Error);
 }
 
 std::string StreamText(TMemoryStream& S) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "velstudio/platform/data/data_packet_p.h"
+#include "velstudio/platform/rtl/file_replace.h"
 #include "velstudio/platform/rtl/publish.h"
 
 namespace vel::platform {
@@ -46,56 +47,11 @@ detail::TDataPacket ReadPacketFile(const std::string& FileName) {
   throw EDatabaseError("Cannot write " + Quoted(FileName) + ": " + std::strerror(Error));
 }
 
-/// Writes all of Data to Fd; 0 or the error.
-int WriteAll(int Fd, const std::string& Data) {
-  for (std::size_t Done = 0; Done < Data.size();) {
-    const ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
-    if (N < 0 && errno != EINTR) return errno;
-    if (N > 0) Done += std::size_t(N);
-  }
-  return 0;
-}
-
-/// Replaces the file Name by Data: the bytes go to a new file beside it,
-/// which then takes its place, so a failure leaves the old file whole. A
-/// symbolic link is written through; an existing file's permissions stay.
+/// Replaces the file Name by Data; a failure leaves the old file whole.
 /// Something that exists and is no regular file (a device, a pipe) is
 /// written to directly: a new file must never take its place.
 void ReplaceFile(const std::string& Name, const std::string& Data) {
-  std::error_code Ec;
-  std::filesystem::path Target(Name);
-  if (std::filesystem::is_symlink(Target, Ec)) {
-    std::filesystem::path Resolved = std::filesystem::weakly_canonical(Target, Ec);
-    if (!Ec) Target = Resolved;
-  }
-  struct stat Old {};
-  const bool Exists = ::stat(Target.c_str(), &Old) == 0;
-  if (Exists && S_ISDIR(Old.st_mode)) FailWrite(Name, EISDIR);
-  if (Exists && !S_ISREG(Old.st_mode)) {
-    const int Fd = ::open(Target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (Fd < 0) FailWrite(Name, errno);
-    int Error = WriteAll(Fd, Data);
-    if (::close(Fd) != 0 && Error == 0) Error = errno;
-    if (Error != 0) FailWrite(Name, Error);
-    return;
-  }
-  if (Exists && ::access(Target.c_str(), W_OK) != 0) FailWrite(Name, errno);
-  std::string Temp;
-  int Fd = -1;
-  for (int Attempt = 0; Fd < 0 && Attempt < 100; ++Attempt) {
-    Temp = Target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
-    Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd < 0 && errno != EEXIST) FailWrite(Name, errno);
-  }
-  if (Fd < 0) FailWrite(Name, EEXIST);
-  int Error = WriteAll(Fd, Data);
-  if (Error == 0 && Exists && ::fchmod(Fd, Old.st_mode & 07777) != 0) Error = errno;
-  if (::close(Fd) != 0 && Error == 0) Error = errno;
-  if (Error == 0 && std::rename(Temp.c_str(), Target.c_str()) != 0) Error = errno;
-  if (Error != 0) {
-    ::unlink(Temp.c_str());
-    FailWrite(Name, Error);
-  }
+  if (const int Error = ReplaceFileContents(Name, Data, true); Error != 0) FailWrite(Name, Error);
 }
 
 }  // namespace
