@@ -467,3 +467,32 @@ TEST_F(Controls, PaintsChildrenOntoTheFormImage) {
   EXPECT_EQ(PixelOf(Image.get(), 65, 35), clBlue);                  // the graphic child's paint
   EXPECT_EQ(PixelOf(Image.get(), 100, 70), ColorToRGB(clBtnFace));  // the form's background
 }
+
+TEST_F(Controls, TabOrderStaysRightThroughEveryChangeOfTheWindowedChildren) {
+  TForm* Form = NewForm(200, 150);
+  std::vector<TProbe*> W;
+  for (int I = 0; I < 6; ++I) {
+    W.push_back(new TProbe(Form));
+    W.back()->SetParent(Form);
+  }
+  auto Check = [Form](const char* Step) {
+    std::vector<TWinControl*> Order;
+    Form->GetTabOrderList(Order);
+    for (std::size_t I = 0; I < Order.size(); ++I) EXPECT_EQ(Order[I]->TabOrder(), int(I)) << Step;
+  };
+  Check("appended");
+  W[4]->SetTabOrder(0);
+  Check("moved to the front");
+  W[1]->BringToFront();
+  Check("brought to the front");
+  W[5]->SendToBack();
+  Check("sent to the back");
+  delete W[2];
+  Check("one in the middle deleted");
+  W[3]->SetParent(nullptr);
+  EXPECT_EQ(W[3]->TabOrder(), -1);
+  Check("one taken out");
+  W[3]->SetParent(Form);
+  Check("put back");
+  delete W[3];
+}

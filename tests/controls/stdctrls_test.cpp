@@ -719,3 +719,40 @@ TEST_F(StdControls, GroupBoxAlignsChildrenInsideItsFrame) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------- owner notices
+
+namespace {
+
+// An application's button: it holds a reference it does not link, and relies
+// on its owner to tell it when the referenced component goes.
+class TAppButton : public TButton {
+ public:
+  using TButton::TButton;
+  TComponent* Buddy = nullptr;
+  int Told = 0;
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TButton::Notification(AComponent, Operation);
+    ++Told;
+    if (Operation == opRemove && AComponent == Buddy) Buddy = nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(StdControls, StandardControlsHearDeletionsThroughLinksAndDerivedClassesThroughTheOwner) {
+  TForm* Form = NewForm(300, 200);
+  auto* Edit = Put<TEdit>(Form, 10, 10);
+  auto* Label = Put<TLabel>(Form, 10, 40);
+  Label->SetFocusControl(Edit);
+  auto* App = Put<TAppButton>(Form, 10, 70);
+  auto* Other = Put<TButton>(Form, 10, 100);
+  App->Buddy = Other;
+  EXPECT_TRUE(App->HearsOwnerChanges());
+  for (TControl* C : std::vector<TControl*>{Edit, Label, Other}) EXPECT_FALSE(C->HearsOwnerChanges()) << C->ClassName();
+  delete Other;
+  EXPECT_EQ(App->Buddy, nullptr);
+  delete Edit;
+  EXPECT_EQ(Label->FocusControl(), nullptr);
+  ProcessMessages();
+}

@@ -383,3 +383,68 @@ TEST(ComponentList, OwningListFreesItsItems) {
   }
   EXPECT_EQ(Log, (std::vector<std::string>{"b destroyed", "a destroyed"}));
 }
+
+namespace {
+
+// A component that needs no owner notices, and counts the calls it gets.
+class TQuietWatcher : public TWatcher {
+  VEL_CLASS(TQuietWatcher, TWatcher)
+  using TWatcher::TWatcher;
+  bool HearsOwnerChanges() const override { return false; }
+};
+
+}  // namespace
+
+VEL_IMPLEMENT_CLASS(TQuietWatcher, "Tests");
+
+TEST(Component, AQuietComponentIsLeftOutOfOwnerNoticesUnlessItPassesThemOn) {
+  std::vector<std::string> Log;
+  TWatcher Stage(nullptr, &Log, "stage");
+  auto* Quiet = new TQuietWatcher(&Stage, &Log, "quiet");
+  auto* Loud = new TWatcher(&Stage, &Log, "loud");
+  (void)Loud;
+  Named(new TComponent(&Stage), "A");
+  Named(new TComponent(&Stage), "B");
+  Log.clear();
+  delete Stage.FindComponent("A");
+  EXPECT_EQ(Log, (std::vector<std::string>{"loud -A(destroying)", "stage -A(destroying)"}));
+
+  // Once it owns something, the quiet one is told again, to pass it on.
+  auto* Child = new TWatcher(Quiet, &Log, "child");
+  (void)Child;
+  Log.clear();
+  delete Stage.FindComponent("B");
+  EXPECT_EQ(Log, (std::vector<std::string>{"loud -B(destroying)", "child -B(destroying)", "quiet -B(destroying)",
+                                           "stage -B(destroying)"}));
+
+  // A reordered list is told in its new order, last first.
+  Quiet->SetComponentIndex(1);
+  Named(new TComponent(&Stage), "C");
+  Log.clear();
+  delete Stage.FindComponent("C");
+  EXPECT_EQ(Log, (std::vector<std::string>{"child -C(destroying)", "quiet -C(destroying)", "loud -C(destroying)",
+                                           "stage -C(destroying)"}));
+}
+
+TEST(Component, ComponentIndexStaysRightThroughMovesAndRemovalsAnywhere) {
+  TComponent Owner(nullptr);
+  std::vector<TComponent*> C;
+  for (int I = 0; I < 8; ++I) C.push_back(Named(new TComponent(&Owner), "C" + std::to_string(I)));
+  auto Check = [&Owner](const char* Step) {
+    for (int I = 0; I < Owner.ComponentCount(); ++I) EXPECT_EQ(Owner.Components(I)->ComponentIndex(), I) << Step;
+  };
+  Check("appended");
+  delete C[7];
+  Check("last removed");
+  delete C[2];
+  Check("middle removed");
+  C[6]->SetComponentIndex(0);
+  Check("moved to the front");
+  C[0]->SetComponentIndex(5);
+  Check("moved back");
+  Owner.RemoveComponent(C[4]);
+  EXPECT_EQ(C[4]->ComponentIndex(), -1);
+  Check("taken out");
+  Owner.InsertComponent(C[4]);
+  Check("put back");
+}

@@ -32,10 +32,12 @@ class TCanvasBinding {
 
 bool IsMouseMessage(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST; }
 
+// Erases the one entry P; searched from the end, where controls usually
+// leave (a deletion of many runs last first), so that each step is O(1).
 template <class T>
 void EraseValue(std::vector<T*>& V, const void* P) {
-  auto It = std::find(V.begin(), V.end(), P);
-  if (It != V.end()) V.erase(It);
+  auto It = std::find(V.rbegin(), V.rend(), P);
+  if (It != V.rend()) V.erase(std::next(It).base());
 }
 
 }  // namespace
@@ -748,6 +750,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   LayoutChangedInside();
   if (auto* W = dynamic_cast<TWinControl*>(AControl)) {
     FWinControls.push_back(W);
+    W->FTabHint = int(FWinControls.size()) - 1;
     if (W->FHandle) {
       if (FHandle)
         ::vel::platform::SetParent(W->FHandle, FHandle);
@@ -772,10 +775,10 @@ void TWinControl::RemoveControl(TControl* AControl) {
   LayoutChangedInside();
   // Look in both lists: a control on its way out of its destructor no longer
   // reads as windowed.
-  auto It = std::find(FWinControls.begin(), FWinControls.end(), AControl);
-  if (It != FWinControls.end()) {
+  auto It = std::find(FWinControls.rbegin(), FWinControls.rend(), AControl);
+  if (It != FWinControls.rend()) {
     TWinControl* W = *It;
-    FWinControls.erase(It);
+    FWinControls.erase(std::next(It).base());
     AControl->FParent = nullptr;
     // A window cannot live without its parent window, unless it is moving to another one.
     if (W->FHandle && !W->FChangingParent && !W->ComponentState().Contains(csDestroying)) W->DestroyHandle();
@@ -999,7 +1002,11 @@ void TWinControl::SetFocus() {
 int TWinControl::TabOrder() const {
   if (!FParent) return -1;
   auto& L = FParent->FWinControls;
-  return int(std::find(L.begin(), L.end(), this) - L.begin());
+  // The hint stays right while only later siblings come and go, as when a
+  // selection of many is written or deleted last first.
+  if (FTabHint >= 0 && std::size_t(FTabHint) < L.size() && L[std::size_t(FTabHint)] == this) return FTabHint;
+  FTabHint = int(std::find(L.begin(), L.end(), this) - L.begin());
+  return FTabHint;
 }
 
 void TWinControl::SetTabOrder(int Value) {

@@ -267,6 +267,9 @@ class VEL_EXPORT TControl : public TComponent {
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  /// False for the standard controls (each links what it refers to), true
+  /// for any other class, derived ones included.
+  bool HearsOwnerChanges() const override;
 
   /// The form the control lies on (none when it is not on one).
   TCustomForm* GetParentForm() const;
@@ -525,6 +528,7 @@ class VEL_EXPORT TWinControl : public TControl {
   WNDPROC FObjectInstance = nullptr;
   std::vector<TControl*> FControls;        // non-windowed children, bottom to top
   std::vector<TWinControl*> FWinControls;  // windowed children, bottom to top
+  mutable int FTabHint = -1;               // where TabOrder last found this control, checked before use
   int FAlignLevel = 0;
   bool FTabStop = false;
   bool FDoubleBuffered = false;

@@ -5,6 +5,10 @@
 #include "velstudio/platform/controls/extctrls.h"
 #include "velstudio/platform/controls/menus.h"
 
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_set>
+
 namespace vel::platform {
 
 void RegisterStdControls() {
@@ -12,6 +16,19 @@ void RegisterStdControls() {
                    TGroupBox::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TListBox::StaticClass(),
                    TComboBox::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(),
                    TImage::StaticClass(), TRadioGroup::StaticClass()});
+}
+
+// The standard controls link every component they refer to (a label's focus
+// control, a control's popup menu) by FreeNotification, so they need not hear
+// of every change in their owner's list: deleting N controls of one owner
+// would otherwise tell each remaining one of each deletion. Only these exact
+// classes are quiet; a class derived from one may hold references of its own.
+bool TControl::HearsOwnerChanges() const {
+  static const std::unordered_set<std::type_index> Quiet{
+      typeid(TLabel), typeid(TButton), typeid(TCheckBox), typeid(TRadioButton), typeid(TGroupBox),
+      typeid(TEdit),  typeid(TMemo),   typeid(TListBox),  typeid(TComboBox),    typeid(TPanel),
+      typeid(TBevel), typeid(TShape),  typeid(TImage),    typeid(TRadioGroup)};
+  return !Quiet.contains(std::type_index(typeid(*this)));
 }
 
 bool IsAccel(std::uint32_t CharCode, const std::string& Caption) {

@@ -47,8 +47,10 @@ TComponent* TComponent::Components(int Index) const {
 int TComponent::ComponentIndex() const {
   if (!FOwner) return -1;
   auto& L = FOwner->FComponents;
+  if (FIndexHint >= 0 && std::size_t(FIndexHint) < L.size() && L[std::size_t(FIndexHint)] == this) return FIndexHint;
   auto It = std::find(L.begin(), L.end(), this);
-  return It == L.end() ? -1 : int(It - L.begin());
+  FIndexHint = It == L.end() ? -1 : int(It - L.begin());
+  return FIndexHint;
 }
 
 void TComponent::SetComponentIndex(int Value) {
@@ -60,6 +62,7 @@ void TComponent::SetComponentIndex(int Value) {
   if (Value == Cur) return;
   L.erase(L.begin() + Cur);
   L.insert(L.begin() + Value, this);
+  FOwner->FHearersStale = true;
 }
 
 void TComponent::ValidateInsert(TComponent* AComponent) {
@@ -72,6 +75,11 @@ void TComponent::Insert(TComponent* AComponent) {
   ++FListChanges;
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  AComponent->FIndexHint = int(FComponents.size()) - 1;
+  AComponent->FHearing = THearing::Unasked;
+  if (!FHearersStale) FHearers.push_back(AComponent);
+  // A quiet component that now owns something passes changes on again.
+  if (FComponents.size() == 1 && FOwner && FHearing == THearing::Quiet) FOwner->FHearersStale = true;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
@@ -80,6 +88,10 @@ void TComponent::Remove(TComponent* AComponent) {
   // Components usually leave from the end (destruction runs last first).
   auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
   if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+  if (!FHearersStale) {
+    auto H = std::find(FHearers.rbegin(), FHearers.rend(), AComponent);
+    if (H != FHearers.rend()) FHearers.erase(std::next(H).base());
+  }
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -148,14 +160,33 @@ void TComponent::SetStreamingState(TComponentStateItem Item, bool On) {
     FComponentState.Exclude(Item);
 }
 
+void TComponent::SettleHearers(bool Ask) {
+  if (FHearersStale) {
+    FHearers.clear();
+    for (TComponent* C : FComponents)
+      if (C->FHearing != THearing::Quiet || !C->FComponents.empty()) FHearers.push_back(C);
+    FHearersStale = false;
+  }
+  if (!Ask) return;
+  // Asked only at a removal: an insertion is announced from the inserted
+  // component's constructor, before its class can answer.
+  std::erase_if(FHearers, [](TComponent* C) {
+    if (C->FHearing == THearing::Unasked) C->FHearing = C->HearsOwnerChanges() ? THearing::Hears : THearing::Quiet;
+    return C->FHearing == THearing::Quiet && C->FComponents.empty();
+  });
+}
+
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
   if (FComponents.empty()) return;
+  SettleHearers(Operation == opRemove);
+  if (FHearers.empty()) return;
   // The owned components as they were, told from the last to the first, each
   // once. One may free itself or others while it is told: once the list has
   // changed, a component is told only while it still belongs here (its
-  // address is looked up in the list, never followed).
-  const std::vector<TComponent*> Told(FComponents);
+  // address is looked up in the list, never followed). Components that
+  // neither hear owner changes nor own anything are left out.
+  const std::vector<TComponent*> Told(FHearers);
   const std::uint64_t Changes = FListChanges;
   for (auto It = Told.rbegin(); It != Told.rend(); ++It) {
     if (FListChanges != Changes && std::find(FComponents.begin(), FComponents.end(), *It) == FComponents.end())

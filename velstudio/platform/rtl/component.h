@@ -99,6 +99,15 @@ class VEL_EXPORT TComponent : public TPersistent, public virtual IInterface {
   /// base passes the call on to every owned component, last first, and drops
   /// the free-notification link of a removed component.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  /// Whether this component must hear of every insertion into and removal
+  /// from its owner's list (true, the classic rule). A class whose every
+  /// reference to another component is linked by FreeNotification hears of
+  /// a destruction that matters to it through the link and may answer false
+  /// for its own exact class (a derived class may hold references of its
+  /// own); the owner then passes it only what it must forward to components
+  /// it owns. Asked once, after construction, at the first removal in the
+  /// owner's list.
+  virtual bool HearsOwnerChanges() const { return true; }
   /// Links this component and AComponent: each hears opRemove when the other is destroyed.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
@@ -138,12 +147,21 @@ class VEL_EXPORT TComponent : public TPersistent, public virtual IInterface {
   void AddFreeLink(TComponent* AComponent);
   void DropFreeLink(TComponent* AComponent);
   void RemoveFreeNotifications();
+  void SettleHearers(bool Ask);
 
   TComponent* FOwner = nullptr;
   std::string FName;
   int FTag = 0;
   std::vector<TComponent*> FComponents;
   std::uint64_t FListChanges = 0;  // insertions into and removals from FComponents
+  mutable int FIndexHint = -1;     // where ComponentIndex last found this component in its owner's list
+  // The owned components the base Notification passes a change on to, in
+  // FComponents' order: those that hear owner changes, own components, or
+  // were not asked yet. Rebuilt from FComponents when stale.
+  std::vector<TComponent*> FHearers;
+  bool FHearersStale = false;
+  enum class THearing : unsigned char { Unasked, Hears, Quiet };
+  THearing FHearing = THearing::Unasked;  // this component's answer, as its owner recorded it
   std::vector<TComponent*> FFreeNotifies;
   // Membership of a long FFreeNotifies (a list component may watch thousands),
   // so that linking and unlinking do not search it.

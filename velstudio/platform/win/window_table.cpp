@@ -229,7 +229,11 @@ void InvalidateArea(TWindow& W) {
 bool IsTopLevel(const TWindow& W) { return !W.Parent; }
 
 void EraseFromParent(TWindow& W) {
-  if (TWindow* P = Find(W.Parent)) std::erase(P->Children, W.Handle);
+  // From the end: windows usually go newest first, so this is O(1) then.
+  if (TWindow* P = Find(W.Parent)) {
+    auto It = std::find(P->Children.rbegin(), P->Children.rend(), W.Handle);
+    if (It != P->Children.rend()) P->Children.erase(std::next(It).base());
+  }
   std::erase(WS().TopLevels, W.Handle);
 }
 
