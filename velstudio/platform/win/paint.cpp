@@ -22,10 +22,13 @@ TRect ClientBounds(const TWindow& W) { return Rect(0, 0, W.Bounds.Width(), W.Bou
 /// and wholly stale; true when it is new.
 bool EnsureCache(TWindow& W) {
   const int Width = std::max(W.Bounds.Width(), 0), Height = std::max(W.Bounds.Height(), 0);
-  if (W.Cache && cairo_image_surface_get_width(W.Cache) == Width && cairo_image_surface_get_height(W.Cache) == Height)
-    return false;
+  if (W.Cache && W.CacheWidth == Width && W.CacheHeight == Height) return false;
   if (W.Cache) cairo_surface_destroy(W.Cache);
   W.Cache = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+  W.CacheWidth = Width;
+  W.CacheHeight = Height;
+  W.CacheData = cairo_image_surface_get_data(W.Cache);
+  W.CacheStride = cairo_image_surface_get_stride(W.Cache);
   W.Opaque = false;
   UnionRect(W.Stale, W.Stale, ClientBounds(W));
   return true;
@@ -67,17 +70,25 @@ void ClearCache(TWindow& W, const TRect& R) {
 
 /// Lays the cache, whose origin is at Origin in the image, over the image
 /// within Area (image coordinates): premultiplied "over".
-void Blend(cairo_surface_t* Image, cairo_surface_t* Cache, bool Opaque, TPoint Origin, const TRect& Area) {
+/// The image a composition writes to, read once.
+struct TTarget {
+  unsigned char* Data = nullptr;
+  int Width = 0, Height = 0, Stride = 0;
+};
+
+/// Lays the window's cache, whose origin is at Origin in the image, over the
+/// image within Area (image coordinates): premultiplied "over". The cache was
+/// flushed when its painting ended.
+void Blend(const TTarget& Image, const TWindow& W, TPoint Origin, const TRect& Area) {
   TRect R = Area;
-  const TRect CacheArea =
-      Bounds(Origin.X, Origin.Y, cairo_image_surface_get_width(Cache), cairo_image_surface_get_height(Cache));
-  const TRect ImageArea = Rect(0, 0, cairo_image_surface_get_width(Image), cairo_image_surface_get_height(Image));
+  const bool Opaque = W.Opaque;
+  const TRect CacheArea = Bounds(Origin.X, Origin.Y, W.CacheWidth, W.CacheHeight);
+  const TRect ImageArea = Rect(0, 0, Image.Width, Image.Height);
   if (!IntersectRect(R, R, CacheArea) || !IntersectRect(R, R, ImageArea)) return;
-  cairo_surface_flush(Cache);
-  const unsigned char* SrcBase = cairo_image_surface_get_data(Cache);
-  unsigned char* DstBase = cairo_image_surface_get_data(Image);
+  const unsigned char* SrcBase = W.CacheData;
+  unsigned char* DstBase = Image.Data;
   if (!SrcBase || !DstBase) return;
-  const int SrcStride = cairo_image_surface_get_stride(Cache), DstStride = cairo_image_surface_get_stride(Image);
+  const int SrcStride = W.CacheStride, DstStride = Image.Stride;
   auto Mul = [](std::uint32_t C, std::uint32_t A) {
     std::uint32_t T = C * A + 0x80;
     return ((T >> 8) + T) >> 8;
@@ -185,6 +196,7 @@ struct TComposition {
   bool Paint = false;   // paint stale windows first; else show what their caches hold
   HWND From = nullptr;  // what lies below this window in painting order is hidden by it
   bool Hidden = false;  // before From
+  TTarget Target = {};
 };
 
 /// Finds the last window in painting order that hides all of Dirty by itself:
@@ -199,8 +211,8 @@ void FindCover(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Dirty, H
   }
   TRect Visible = Bounds(Origin.X, Origin.Y, W->Bounds.Width(), W->Bounds.Height()), Common;
   if (!IntersectRect(Visible, Visible, Clip) || !IntersectRect(Common, Visible, Dirty) || Common != Dirty) return;
-  if (W->Opaque && W->Cache && IsRectEmpty(W->Stale) && cairo_image_surface_get_width(W->Cache) == W->Bounds.Width() &&
-      cairo_image_surface_get_height(W->Cache) == W->Bounds.Height())
+  if (W->Opaque && W->Cache && IsRectEmpty(W->Stale) && W->CacheWidth == W->Bounds.Width() &&
+      W->CacheHeight == W->Bounds.Height())
     Cover = Wnd;
   for (HWND C : W->Children) FindCover(C, Origin, Visible, Dirty, Cover);
 }
@@ -228,7 +240,7 @@ void Compose(TComposition& C, HWND Wnd, TPoint Origin, const TRect& Clip) {
         if (!W || !(W->Style & WS_VISIBLE)) return;
       }
     }
-    if (W->Cache) Blend(C.Image, W->Cache, W->Opaque, Origin, Upd);
+    if (W->Cache) Blend(C.Target, *W, Origin, Upd);
   }
   if (W->Children.empty()) return;
   const std::vector<HWND> Children = W->Children;
@@ -251,6 +263,8 @@ void ComposeTopLevel(TWindow& T, const TRect& Area, bool Paint) {
   if (!IntersectRect(Dirty, Area, ClientBounds(T))) return;
   HWND Top = T.Handle;
   TComposition C{T.Image, Dirty, Paint};
+  C.Target = TTarget{cairo_image_surface_get_data(T.Image), cairo_image_surface_get_width(T.Image),
+                     cairo_image_surface_get_height(T.Image), cairo_image_surface_get_stride(T.Image)};
   // Windows wholly hidden under an opaque one are neither painted nor laid.
   FindCover(Top, TPoint{0, 0}, ClientBounds(T), Dirty, C.From);
   C.Hidden = C.From != nullptr;
@@ -293,6 +307,7 @@ bool FreeDC(HDC DC) {
   TRect Clip = It->Clip;
   S.DCs.erase(It);
   TWindow* W = Find(Wnd);
+  if (W && W->Cache) cairo_surface_flush(W->Cache);  // composing reads the pixels directly
   if (!W || W->Destroying || IsRectEmpty(Clip)) return true;
   if (Wnd == S.Rendering)
     UnionRect(W->Painted, W->Painted, Clip);  // seen when its painting ends
@@ -336,15 +351,19 @@ void ReleaseCache(TWindow& W) {
   if (!W.Cache) return;
   cairo_surface_destroy(W.Cache);
   W.Cache = nullptr;
+  W.CacheWidth = W.CacheHeight = W.CacheStride = 0;
+  W.CacheData = nullptr;
 }
 
 void ReleaseDCsOf(HWND Wnd, const std::vector<const TDeviceContext*>& Keep) {
   auto& S = WS();
   for (auto& E : S.DCs)
     if (E.Wnd == Wnd && E.DC->Cr && std::find(Keep.begin(), Keep.end(), E.DC.get()) == Keep.end()) {
-      if (TWindow* W = Find(Wnd)) UnionRect(W->Painted, W->Painted, E.Clip);
+      TWindow* W = Find(Wnd);
+      if (W) UnionRect(W->Painted, W->Painted, E.Clip);
       cairo_destroy(E.DC->Cr);
       E.DC->Cr = nullptr;
+      if (W && W->Cache) cairo_surface_flush(W->Cache);
     }
   std::erase_if(S.DCs, [](const auto& E) { return E.DC->Cr == nullptr; });
 }

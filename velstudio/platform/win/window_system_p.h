@@ -35,6 +35,10 @@ struct TWindow {
   // composes the top-level's image from these, so moving a window costs no
   // painting by the windows it uncovers or covers.
   cairo_surface_t* Cache = nullptr;
+  // The cache's pixels and size, kept here so that composing touches no cairo
+  // object (a stage of thousands of windows is composed whole after a drag).
+  unsigned char* CacheData = nullptr;
+  int CacheWidth = 0, CacheHeight = 0, CacheStride = 0;
   bool Opaque = false;               // no pixel of Cache is transparent (else unknown)
   TRect Painted;                     // drawn through contexts while WM_PAINT runs
   TRect Stale;                       // collected from Invalid, not yet painted into Cache
