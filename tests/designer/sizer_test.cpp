@@ -417,3 +417,24 @@ TEST_F(SizerProtocol, AProxyListHooksAControlOnceAndPutsItsProcedureBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which control's sizer has the keyboard after a drag of both buttons that
+// starts on Dragged.
+class DragFocus : public Sizers, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(DragFocus, TheLastFollowerInTheListEndsWithTheFocus) {
+  SelectBothButtons();
+  TControl* Dragged = GetParam() == 0 ? Button1 : Button2;
+  TControl* Follower = Dragged == Button1 ? Button2 : Button1;
+  const TPoint From = At(Dragged, 20, 10);
+  Drag(From, Point(From.X + 6, From.Y + 2), 2);
+  EXPECT_EQ(Dragged->Left(), (Dragged == Button1 ? 16 : 126));
+  // The followers end after the dragged one: the last of them has the focus.
+  EXPECT_EQ(GetFocus(), SizerOf(Follower)->Handle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizers, DragFocus, ::testing::Values(0, 1));

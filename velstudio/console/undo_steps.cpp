@@ -932,6 +932,11 @@ UINT UndoSettleMsg() {
   return Msg;
 }
 
+bool MoveStepWanted(TVelDesignManager* Manager) {
+  TVelUndoStack* Stack = RecordingStack(Manager);
+  return Stack && !Stack->Unsettled();
+}
+
 void OpenMoveStep(TVelDesignManager* Manager, const std::vector<TControl*>& Controls, bool Burst) {
   TVelUndoStack* Stack = RecordingStack(Manager);
   // The followers of a drag end one by one: the move is open already.

@@ -152,6 +152,9 @@ platform::UINT UndoSettleMsg();
 /// when Burst) that ends now: their bounds are still the ones before; the
 /// step settles once every sizer has written its control's bounds.
 void OpenMoveStep(TVelDesignManager* Manager, const std::vector<platform::TControl*>& Controls, bool Burst);
+/// Whether OpenMoveStep would open a step now: false while a move's step is
+/// open (the followers of a drag), so they need not gather the controls.
+bool MoveStepWanted(TVelDesignManager* Manager);
 
 /// Records one palette insertion of Component, just made.
 void RecordInsertion(TVelDesignManager* Manager, platform::TComponent* Component);

@@ -1,6 +1,7 @@
 // Watching components across a call that runs application events.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <unordered_set>
@@ -26,34 +27,54 @@ class TLifeWatch {
   ~TLifeWatch() {
     // Unlinked first, so that no watched component hears of the nexus going.
     for (auto It = FNexus->Order.rbegin(); It != FNexus->Order.rend(); ++It)
-      if (!FNexus->Dead.contains(*It)) FNexus->RemoveFreeNotification(*It);
+      if (!FNexus->IsDead(*It)) FNexus->RemoveFreeNotification(*It);
     delete FNexus;
   }
   TLifeWatch(const TLifeWatch&) = delete;
   TLifeWatch& operator=(const TLifeWatch&) = delete;
 
   void Add(platform::TComponent* C) {
-    if (!C || !FNexus->Watched.insert(C).second) return;
+    if (!C || FNexus->IsWatched(C)) return;
     FNexus->Order.push_back(C);
+    if (FNexus->Watched) {
+      FNexus->Watched->insert(C);
+    } else if (FNexus->Order.size() > TNexus::Few) {
+      FNexus->Watched =
+          std::make_unique<std::unordered_set<const platform::TComponent*>>(FNexus->Order.begin(), FNexus->Order.end());
+    }
     FNexus->FreeNotification(C);
   }
   /// True while C lives (false for none and for a component never watched).
-  bool Alive(const platform::TComponent* C) const {
-    return C && FNexus->Watched.contains(const_cast<platform::TComponent*>(C)) && !FNexus->Dead.contains(C);
-  }
+  bool Alive(const platform::TComponent* C) const { return C && FNexus->IsWatched(C) && !FNexus->IsDead(C); }
 
  private:
-  /// Hears of the destruction of every watched component.
+  /// Hears of the destruction of every watched component. A watch of a few
+  /// components (the usual case: a command guarding itself and its target)
+  /// searches short lists; sets index a long watch.
   class TNexus : public platform::TComponent {
    public:
+    static constexpr std::size_t Few = 8;
     TNexus() : TComponent(nullptr) {}
     void Notification(platform::TComponent* AComponent, platform::TOperation Operation) override {
-      if (Operation == platform::opRemove && Watched.contains(AComponent)) Dead.insert(AComponent);
+      if (Operation == platform::opRemove && IsWatched(AComponent) && !IsDead(AComponent)) {
+        Dead.push_back(AComponent);
+        if (DeadIndex)
+          DeadIndex->insert(AComponent);
+        else if (Dead.size() > Few)
+          DeadIndex = std::make_unique<std::unordered_set<const platform::TComponent*>>(Dead.begin(), Dead.end());
+      }
       TComponent::Notification(AComponent, Operation);
     }
-    std::unordered_set<platform::TComponent*> Watched;
+    bool IsWatched(const platform::TComponent* C) const {
+      return Watched ? Watched->contains(C) : std::find(Order.begin(), Order.end(), C) != Order.end();
+    }
+    bool IsDead(const platform::TComponent* C) const {
+      return DeadIndex ? DeadIndex->contains(C) : std::find(Dead.begin(), Dead.end(), C) != Dead.end();
+    }
     std::vector<platform::TComponent*> Order;  // as added
-    std::unordered_set<const platform::TComponent*> Dead;
+    std::unique_ptr<std::unordered_set<const platform::TComponent*>> Watched;
+    std::vector<const platform::TComponent*> Dead;
+    std::unique_ptr<std::unordered_set<const platform::TComponent*>> DeadIndex;
   };
   TNexus* FNexus;
 };

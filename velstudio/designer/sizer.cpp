@@ -330,9 +330,7 @@ void TVelSizer::WndProc(TMessage& Message) {
   // may free this sizer: then the message goes no further.
   if (Msg == WM_EXITSIZEMOVE ||
       (Msg == VELM_SizerMoveEnd && (!HandleAllocated() || Message.WParam != reinterpret_cast<WPARAM>(Handle())))) {
-    TLifeWatch Watch{this};
-    EndMove();
-    if (!Watch.Alive(this)) return;
+    if (!FinishMove(Msg == VELM_SizerMoveEnd ? reinterpret_cast<HWND>(Message.WParam) : nullptr)) return;
     TCustomControl::WndProc(Message);
     return;
   }
@@ -481,28 +479,47 @@ void TVelSizer::StartMove() {
   UpdateBounds();
 }
 
-void TVelSizer::EndMove() {
-  if (FEmbedEditing) return;
+void TVelSizer::EndMove() { FinishMove(nullptr); }
+
+bool TVelSizer::FinishMove(HWND EndingSender) {
+  if (FEmbedEditing) return true;
   // The move reports, the control's new bounds and the focus run application
   // events, which may free this sizer or its control.
   TLifeWatch Watch{this};
   if (TVelDesignManager* M = FSizerList ? FSizerList->DesignManager() : nullptr) M->Snapper()->EndDrag(this);
-  if (FIsMoveSender) {
+  const bool Sender = FIsMoveSender;
+  if (Sender) {
     BroadcastMoveEndMsg();
-    if (!Watch.Alive(this)) return;
+    if (!Watch.Alive(this)) return false;
   }
   RecordMove();
   FeedbackBounds();  // the control's OnResize runs here
-  if (!Watch.Alive(this)) return;
-  UpdateBounds();
-  BindToControl();  // and focus events here
-  if (!Watch.Alive(this)) return;
+  if (!Watch.Alive(this)) return false;
+  // The followers of a drag end one after the other, in the list's order,
+  // and the last of them ends with the focus: only that one takes it,
+  // instead of each in turn. (A later follower is usually the list's last.)
+  TVelSizerList* List = FSizerList;
+  bool Quiet = false;
+  if (!Sender && EndingSender && List)
+    for (int I = List->Count() - 1; I >= 0; --I) {
+      TVelSizer* S = List->GetSizers(I);
+      if (S == this) break;
+      if (S && S->HandleAllocated() && S->Handle() != EndingSender) {
+        Quiet = true;
+        break;
+      }
+    }
+  if (Quiet) List->BeginUpdate();
+  BindToControl();  // focus events here (its bounds follow the control's)
+  if (!Watch.Alive(this)) return false;
+  if (Quiet && List == FSizerList) List->EndUpdate(false);
   const bool Report = FSizerList && FMoving;
   FMoving = false;
   // Only a sizer last painted as moving (the dragged one) looks different
   // now; the others show their handles already, wherever they moved.
   if (FPaintedMoving) Invalidate();
   if (Report) FSizerList->NotifyMoved();
+  return Watch.Alive(this);
 }
 
 void TVelSizer::RecordMove() {
@@ -510,7 +527,7 @@ void TVelSizer::RecordMove() {
   // (the sender never moved with the mouse) merges with the key moves before.
   // (The stage's sizer belongs to no list: its manager owns it.)
   TVelDesignManager* M = FSizerList ? FSizerList->DesignManager() : dynamic_cast<TVelDesignManager*>(Owner());
-  if (!M || !FControl) return;
+  if (!M || !FControl || !undo::MoveStepWanted(M)) return;
   std::vector<TControl*> Controls;
   if (FSizerList)
     for (int I = 0; I < FSizerList->Count(); ++I)

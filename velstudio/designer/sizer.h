@@ -135,6 +135,9 @@ class VEL_EXPORT TVelSizer : public platform::TCustomControl, public IVelDesign 
   bool FPaintedMoving = false;  // the last painting showed the moving frame
 
  private:
+  /// EndMove's work; false when the sizer did not survive it. EndingSender:
+  /// the dragged sizer whose end this follower hears, or none.
+  bool FinishMove(platform::HWND EndingSender);
   friend class TVelSizerList;
   platform::TControl* FControl = nullptr;
   TVelSizerMode FMode = smSingle;
