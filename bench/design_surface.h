@@ -20,6 +20,9 @@ namespace bench {
 using namespace vel::platform;
 using namespace vel;
 
+// Each step its own function, so that a profile tells the steps apart.
+#define VEL_BENCH_STEP [[gnu::noinline]]
+
 constexpr int CellW = 18, CellH = 12, Margin = 20;
 
 inline void Pump() { Application()->ProcessMessages(); }
@@ -93,26 +96,26 @@ class TSurface {
   /// The middle of the first control, in the form's client coordinates.
   TPoint Grip() const { return OnStage(Margin + (CellW - 4) / 2, Margin + (CellH - 4) / 2); }
 
-  void MoveTo(TPoint P) {
+  VEL_BENCH_STEP void MoveTo(TPoint P) {
     InjectMouseMove(Form->Handle(), P);
     Pump();
   }
-  void Press(TPoint P) {
+  VEL_BENCH_STEP void Press(TPoint P) {
     // Well apart from the last press, so that no press makes a double click.
     if (FHeadless) UseHeadlessBackend().AdvanceTime(5000);
     InjectMouseMove(Form->Handle(), P);
     InjectMouseButton(Form->Handle(), TInputButton::Left, true, P);
     Pump();
   }
-  void Release(TPoint P) {
+  VEL_BENCH_STEP void Release(TPoint P) {
     InjectMouseButton(Form->Handle(), TInputButton::Left, false, P);
     Pump();
   }
-  void SelectAll() {
+  VEL_BENCH_STEP void SelectAll() {
     Manager->SelectAllControls();
     Pump();
   }
-  void SelectNothing() {
+  VEL_BENCH_STEP void SelectNothing() {
     Manager->DeselectAll();
     Pump();
   }
