@@ -61,11 +61,73 @@ struct TClickRecord {
   bool Valid = false;
 };
 
+inline HWND ToHandle(std::uintptr_t Id) { return reinterpret_cast<HWND>(Id); }
+inline std::uintptr_t ToId(HWND Wnd) { return reinterpret_cast<std::uintptr_t>(Wnd); }
+
+/// \brief The windows by handle. A handle holds its slot's index and the
+/// slot's generation when the window was made, so finding a window is an
+/// array lookup (composing a stage of thousands of windows finds each one),
+/// and a handle that outlives its window finds nothing, also once the slot
+/// holds another window.
+class TWindowTable {
+ public:
+  /// Keeps the window and gives its new handle.
+  HWND Add(std::unique_ptr<TWindow> W) {
+    std::uint32_t Slot;
+    if (!FFree.empty()) {
+      Slot = FFree.back();
+      FFree.pop_back();
+    } else {
+      Slot = std::uint32_t(FSlots.size());
+      FSlots.emplace_back();
+    }
+    TSlot& S = FSlots[Slot];
+    ++S.Generation;
+    S.Window = std::move(W);
+    ++FCount;
+    return ToHandle((std::uintptr_t(S.Generation) << 32) | (std::uintptr_t(Slot) + Base));
+  }
+  TWindow* Find(HWND Wnd) const {
+    const TSlot* S = SlotOf(Wnd);
+    return S ? S->Window.get() : nullptr;
+  }
+  /// Frees the window of the handle; its slot waits for the next window.
+  void Erase(HWND Wnd) {
+    const TSlot* S = SlotOf(Wnd);
+    if (!S || !S->Window) return;
+    const auto Slot = std::uint32_t(S - FSlots.data());
+    FSlots[Slot].Window.reset();
+    FFree.push_back(Slot);
+    --FCount;
+  }
+  bool Empty() const { return FCount == 0; }
+  template <class TFn>
+  void ForEach(TFn Fn) const {
+    for (const TSlot& S : FSlots)
+      if (S.Window) Fn(*S.Window);
+  }
+
+ private:
+  static constexpr std::uintptr_t Base = 0x10;  // no handle is a small number
+  struct TSlot {
+    std::unique_ptr<TWindow> Window;
+    std::uint32_t Generation = 0;
+  };
+  const TSlot* SlotOf(HWND Wnd) const {
+    const std::uintptr_t Id = ToId(Wnd), Low = Id & 0xFFFFFFFFu;
+    if (Low < Base || Low - Base >= FSlots.size()) return nullptr;
+    const TSlot& S = FSlots[Low - Base];
+    return S.Window && S.Generation == (Id >> 32) ? &S : nullptr;
+  }
+  std::vector<TSlot> FSlots;
+  std::vector<std::uint32_t> FFree;
+  std::size_t FCount = 0;
+};
+
 /// \brief The single window system of the process.
 struct TWindowSystem {
-  std::unordered_map<std::uintptr_t, std::unique_ptr<TWindow>> Table;
+  TWindowTable Table;
   std::vector<HWND> TopLevels;  // in creation order
-  std::uintptr_t NextId = 0x10;
   std::unique_ptr<TBackend> Backend;
 
   std::deque<MSG> Posted;
@@ -99,10 +161,10 @@ struct TWindowSystem {
   ~TWindowSystem() {
     for (auto& E : DCs)
       if (E.DC->Cr) cairo_destroy(E.DC->Cr);
-    for (auto& [Id, W] : Table) {
-      if (W->Image) cairo_surface_destroy(W->Image);
-      if (W->Cache) cairo_surface_destroy(W->Cache);
-    }
+    Table.ForEach([](const TWindow& W) {
+      if (W.Image) cairo_surface_destroy(W.Image);
+      if (W.Cache) cairo_surface_destroy(W.Cache);
+    });
   }
   TWindowSystem(const TWindowSystem&) = delete;
   TWindowSystem& operator=(const TWindowSystem&) = delete;
@@ -110,9 +172,6 @@ struct TWindowSystem {
 
 TWindowSystem& WS();
 TWindow* Find(HWND Wnd);
-inline HWND ToHandle(std::uintptr_t Id) { return reinterpret_cast<HWND>(Id); }
-inline std::uintptr_t ToId(HWND Wnd) { return reinterpret_cast<std::uintptr_t>(Wnd); }
-
 /// Screen position of the window's client origin.
 TPoint ClientOrigin(const TWindow& W);
 /// The window's visible part (clipped by its ancestors) in its top-level's client coordinates.

@@ -17,12 +17,7 @@ TWindowSystem& WS() {
   return System;
 }
 
-TWindow* Find(HWND Wnd) {
-  if (!Wnd) return nullptr;
-  auto& Table = WS().Table;
-  auto It = Table.find(ToId(Wnd));
-  return It == Table.end() ? nullptr : It->second.get();
-}
+TWindow* Find(HWND Wnd) { return WS().Table.Find(Wnd); }
 
 TPoint ClientOrigin(const TWindow& W) {
   TPoint P{W.Bounds.Left, W.Bounds.Top};
@@ -60,8 +55,62 @@ TRect VisibleRectInTop(const TWindow& W) {
 
 namespace {
 
-std::unordered_set<const TWndProc*>& LiveProcs() {
-  static std::unordered_set<const TWndProc*> Procs;
+// The live window procedures: every message is checked against this set
+// (twice for a hooked window), so it is an open-addressing table whose
+// lookup reads one cache line, not a node per entry.
+class TProcSet {
+ public:
+  bool contains(const TWndProc* P) const {
+    if (!P || FSlots.empty()) return false;
+    for (std::size_t I = Home(P);; I = (I + 1) & FMask) {
+      const TWndProc* S = FSlots[I];
+      if (S == P) return true;
+      if (S == nullptr) return false;
+    }
+  }
+  void insert(const TWndProc* P) {
+    if (contains(P)) return;
+    if ((FUsed + 1) * 2 > FSlots.size()) Rehash(std::max<std::size_t>(64, FCount * 4));
+    std::size_t I = Home(P);
+    while (FSlots[I] != nullptr && FSlots[I] != Gone()) I = (I + 1) & FMask;
+    if (FSlots[I] == nullptr) ++FUsed;
+    FSlots[I] = P;
+    ++FCount;
+  }
+  void erase(const TWndProc* P) {
+    if (!P || FSlots.empty()) return;
+    for (std::size_t I = Home(P);; I = (I + 1) & FMask) {
+      const TWndProc* S = FSlots[I];
+      if (S == nullptr) return;
+      if (S == P) {
+        FSlots[I] = Gone();  // a tombstone keeps the probe chains whole
+        --FCount;
+        return;
+      }
+    }
+  }
+
+ private:
+  static const TWndProc* Gone() { return reinterpret_cast<const TWndProc*>(alignof(TWndProc)); }
+  std::size_t Home(const TWndProc* P) const {
+    return std::size_t((reinterpret_cast<std::uintptr_t>(P) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & FMask;
+  }
+  void Rehash(std::size_t Capacity) {
+    std::size_t Size = 64;
+    while (Size < Capacity) Size *= 2;
+    std::vector<const TWndProc*> Old = std::move(FSlots);
+    FSlots.assign(Size, nullptr);
+    FMask = Size - 1;
+    FUsed = FCount = 0;
+    for (const TWndProc* P : Old)
+      if (P && P != Gone()) insert(P);
+  }
+  std::vector<const TWndProc*> FSlots;
+  std::size_t FMask = 0, FUsed = 0, FCount = 0;  // FUsed counts tombstones too
+};
+
+TProcSet& LiveProcs() {
+  static TProcSet Procs;
   return Procs;
 }
 
@@ -253,8 +302,6 @@ HWND CreateWindowEx(DWORD ExStyle, UINT ClassStyle, DWORD Style, int X, int Y, i
   if (!Proc) return nullptr;
   Backend();  // pick the backend before the first window
   auto W = std::make_unique<TWindow>();
-  HWND H = ToHandle(S.NextId++);
-  W->Handle = H;
   W->Parent = Parent;
   W->Bounds = Bounds(X, Y, std::max(Width, 0), std::max(Height, 0));
   W->Style = Parent ? (Style | WS_CHILD) : (Style & ~WS_CHILD);
@@ -262,7 +309,8 @@ HWND CreateWindowEx(DWORD ExStyle, UINT ClassStyle, DWORD Style, int X, int Y, i
   W->ClassStyle = ClassStyle;
   W->Proc = Proc;
   TWindow& Ref = *W;
-  S.Table.emplace(ToId(H), std::move(W));
+  HWND H = S.Table.Add(std::move(W));
+  Ref.Handle = H;
   if (Parent)
     Find(Parent)->Children.push_back(H);
   else
@@ -315,7 +363,7 @@ bool DestroyWindow(HWND Wnd) {
       ReleaseImage(*X);
       if (S.Backend) S.Backend->TopLevelDestroyed(*It);
     }
-    S.Table.erase(ToId(*It));
+    S.Table.Erase(*It);
   }
   return true;
 }
@@ -639,7 +687,7 @@ HWND WindowFromPoint(const TPoint& ScreenPos) {
 
 void SetBackend(std::unique_ptr<TBackend> NewBackend) {
   auto& S = WS();
-  if (!S.Table.empty()) throw EInvalidOperation("SetBackend: windows exist");
+  if (!S.Table.Empty()) throw EInvalidOperation("SetBackend: windows exist");
   S.Backend = std::move(NewBackend);
 }
 
@@ -655,7 +703,7 @@ void ResetWindowSystem() {
   auto& S = WS();
   for (HWND Top : std::vector<HWND>(S.TopLevels)) DestroyWindow(Top);
   // Windows created by handlers while the others were destroyed go as well.
-  for (int Round = 0; Round < 8 && !S.Table.empty(); ++Round)
+  for (int Round = 0; Round < 8 && !S.Table.Empty(); ++Round)
     for (HWND Top : std::vector<HWND>(S.TopLevels)) DestroyWindow(Top);
   ResetQueue();
   S.Capture = nullptr;
