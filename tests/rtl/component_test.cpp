@@ -448,3 +448,32 @@ TEST(Component, ComponentIndexStaysRightThroughMovesAndRemovalsAnywhere) {
   Owner.InsertComponent(C[4]);
   Check("put back");
 }
+
+TEST(Component, LifeLinksTurnGoneAtDestructionAndUnlinkInAnyOrder) {
+  auto* A = new TComponent(nullptr);
+  TComponent::TLifeLink L1, L2, L3;
+  A->WatchLife(L1);
+  A->WatchLife(L2);
+  A->WatchLife(L3);
+  TComponent::UnwatchLife(L2);  // from the middle of the chain
+  EXPECT_EQ(L2.Component, nullptr);
+  delete A;
+  EXPECT_TRUE(L1.Gone);
+  EXPECT_TRUE(L3.Gone);
+  EXPECT_FALSE(L2.Gone);
+  TComponent::UnwatchLife(L1);  // ended already: nothing to undo
+  EXPECT_EQ(L1.Component, nullptr);
+
+  // A link made while the component's destruction is telling its owner
+  // turns gone at once.
+  std::vector<std::string> Log;
+  TWatcher Owner(nullptr, &Log, "owner");
+  auto* B = Named(new TComponent(&Owner), "B");
+  TComponent::TLifeLink Late;
+  Owner.OnNotify = [&](TComponent* C, TOperation Op) {
+    if (C == B && Op == opRemove) C->WatchLife(Late);
+  };
+  delete B;
+  EXPECT_TRUE(Late.Gone);
+  Owner.OnNotify = nullptr;
+}

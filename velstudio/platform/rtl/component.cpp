@@ -21,6 +21,13 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
+  // Watchers learn first: what runs below may ask them.
+  FLifeEnded = true;
+  while (FLifeLinks) {
+    TLifeLink* L = FLifeLinks;
+    FLifeLinks = L->Next;
+    *L = TLifeLink{nullptr, nullptr, nullptr, true};
+  }
   Destroying();
   RemoveFreeNotifications();
   DestroyComponents();
@@ -160,18 +167,18 @@ void TComponent::SetStreamingState(TComponentStateItem Item, bool On) {
     FComponentState.Exclude(Item);
 }
 
-void TComponent::SettleHearers(bool Ask) {
+void TComponent::SettleHearers(const TComponent* Constructing) {
   if (FHearersStale) {
     FHearers.clear();
     for (TComponent* C : FComponents)
       if (C->FHearing != THearing::Quiet || !C->FComponents.empty()) FHearers.push_back(C);
     FHearersStale = false;
   }
-  if (!Ask) return;
-  // Asked only at a removal: an insertion is announced from the inserted
-  // component's constructor, before its class can answer.
-  std::erase_if(FHearers, [](TComponent* C) {
-    if (C->FHearing == THearing::Unasked) C->FHearing = C->HearsOwnerChanges() ? THearing::Hears : THearing::Quiet;
+  // An inserted component is announced from inside its own constructor,
+  // before its class can answer: it is asked at a later change.
+  std::erase_if(FHearers, [Constructing](TComponent* C) {
+    if (C->FHearing == THearing::Unasked && C != Constructing)
+      C->FHearing = C->HearsOwnerChanges() ? THearing::Hears : THearing::Quiet;
     return C->FHearing == THearing::Quiet && C->FComponents.empty();
   });
 }
@@ -179,7 +186,7 @@ void TComponent::SettleHearers(bool Ask) {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
   if (FComponents.empty()) return;
-  SettleHearers(Operation == opRemove);
+  SettleHearers(Operation == opInsert ? AComponent : nullptr);
   if (FHearers.empty()) return;
   // The owned components as they were, told from the last to the first, each
   // once. One may free itself or others while it is told: once the list has
@@ -222,6 +229,28 @@ void TComponent::DropFreeLink(TComponent* AComponent) {
     FFreeIndex.reset();
     FComponentState.Exclude(csFreeNotification);
   }
+}
+
+void TComponent::WatchLife(TLifeLink& Link) {
+  UnwatchLife(Link);
+  if (FLifeEnded) {
+    Link.Gone = true;
+    return;
+  }
+  Link = TLifeLink{this, nullptr, FLifeLinks, false};
+  if (FLifeLinks) FLifeLinks->Prev = &Link;
+  FLifeLinks = &Link;
+}
+
+void TComponent::UnwatchLife(TLifeLink& Link) {
+  if (TComponent* C = Link.Component) {
+    if (Link.Prev)
+      Link.Prev->Next = Link.Next;
+    else
+      C->FLifeLinks = Link.Next;
+    if (Link.Next) Link.Next->Prev = Link.Prev;
+  }
+  Link = TLifeLink{};
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

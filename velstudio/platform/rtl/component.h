@@ -105,9 +105,22 @@ class VEL_EXPORT TComponent : public TPersistent, public virtual IInterface {
   /// a destruction that matters to it through the link and may answer false
   /// for its own exact class (a derived class may hold references of its
   /// own); the owner then passes it only what it must forward to components
-  /// it owns. Asked once, after construction, at the first removal in the
-  /// owner's list.
+  /// it owns. Asked once, at the first change in the owner's list after the
+  /// component's own arrival (a component arrives from inside its constructor).
   virtual bool HearsOwnerChanges() const { return true; }
+  /// \brief A watcher's link to one component's life: Gone turns true when
+  /// the component's destruction reaches TComponent. Made by WatchLife; the
+  /// watcher ends it with UnwatchLife before the link goes (a link of a
+  /// destroyed component is ended already). Cheaper than a free-notification
+  /// link: O(1) both ways, nothing allocated, no notification.
+  struct TLifeLink {
+    TComponent* Component = nullptr;
+    TLifeLink* Prev = nullptr;
+    TLifeLink* Next = nullptr;
+    bool Gone = false;
+  };
+  void WatchLife(TLifeLink& Link);
+  static void UnwatchLife(TLifeLink& Link);
   /// Links this component and AComponent: each hears opRemove when the other is destroyed.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
@@ -147,7 +160,7 @@ class VEL_EXPORT TComponent : public TPersistent, public virtual IInterface {
   void AddFreeLink(TComponent* AComponent);
   void DropFreeLink(TComponent* AComponent);
   void RemoveFreeNotifications();
-  void SettleHearers(bool Ask);
+  void SettleHearers(const TComponent* Constructing);
 
   TComponent* FOwner = nullptr;
   std::string FName;
@@ -162,6 +175,8 @@ class VEL_EXPORT TComponent : public TPersistent, public virtual IInterface {
   bool FHearersStale = false;
   enum class THearing : unsigned char { Unasked, Hears, Quiet };
   THearing FHearing = THearing::Unasked;  // this component's answer, as its owner recorded it
+  TLifeLink* FLifeLinks = nullptr;        // the watchers' links, newest first
+  bool FLifeEnded = false;                // the destructor has reached TComponent
   std::vector<TComponent*> FFreeNotifies;
   // Membership of a long FFreeNotifies (a list component may watch thousands),
   // so that linking and unlinking do not search it.
