@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "velstudio/console/design_center.h"
+#include "velstudio/designer/class_cast_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/platform/rtl/filer.h"
 #include "velstudio/platform/rtl/stream.h"
@@ -181,7 +182,7 @@ class TGeometryStep : public TVelUndoStep {
 
   bool Settle(TVelUndoContext& Context) override {
     std::erase_if(FEntries, [&Context](TEntry& E) {
-      auto* C = dynamic_cast<TControl*>(Context.Find(E.Key));
+      auto* C = ClassCast<TControl>(Context.Find(E.Key));
       if (!C) return true;
       E.After = C->BoundsRect();
       E.FontAfter = FontHeightOf(C);
@@ -198,7 +199,7 @@ class TGeometryStep : public TVelUndoStep {
 
   bool Matches(TVelUndoContext& Context, bool Undoing) const override {
     for (const TEntry& E : FEntries) {
-      auto* C = dynamic_cast<TControl*>(Context.Find(E.Key));
+      auto* C = ClassCast<TControl>(Context.Find(E.Key));
       if (!C || C->BoundsRect() != (Undoing ? E.After : E.Before) ||
           FontHeightOf(C) != (Undoing ? E.FontAfter : E.FontBefore))
         return false;
@@ -208,7 +209,7 @@ class TGeometryStep : public TVelUndoStep {
 
   void Apply(TVelUndoContext& Context, bool Undoing, std::vector<TComponent*>& Concerned) override {
     for (const TEntry& E : FEntries) {
-      auto* C = dynamic_cast<TControl*>(Context.Find(E.Key));
+      auto* C = ClassCast<TControl>(Context.Find(E.Key));
       if (!C) continue;
       const int Font = Undoing ? E.FontBefore : E.FontAfter;
       if (C->Font() && C->Font()->Height() != Font) C->Font()->SetHeight(Font);
@@ -218,7 +219,7 @@ class TGeometryStep : public TVelUndoStep {
     // A parent that lays out its children itself (a tool bar) may have
     // placed them elsewhere: the step goes on from where they are.
     for (TEntry& E : FEntries)
-      if (auto* C = dynamic_cast<TControl*>(Context.Find(E.Key))) {
+      if (auto* C = ClassCast<TControl>(Context.Find(E.Key))) {
         (Undoing ? E.Before : E.After) = C->BoundsRect();
         (Undoing ? E.FontBefore : E.FontAfter) = FontHeightOf(C);
       }
@@ -749,7 +750,7 @@ TGeometryRecord::~TGeometryRecord() {
   TVelUndoContext Context(FManager->DesignStage());
   std::vector<TGeometryStep::TEntry> Entries;
   for (TItem& Item : FBefore) {
-    auto* C = dynamic_cast<TControl*>(Context.Find(Item.Key));
+    auto* C = ClassCast<TControl>(Context.Find(Item.Key));
     if (!C) continue;
     const TRect After = C->BoundsRect();
     const int Font = FontHeightOf(C);

@@ -6,6 +6,7 @@
 
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/undo_steps_p.h"
+#include "velstudio/designer/class_cast_p.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/manager.h"
 #include "velstudio/designer/sizer.h"
@@ -23,7 +24,7 @@ namespace {
 std::vector<TControl*> ControlsOf(const TComponentList* List) {
   std::vector<TControl*> Controls;
   for (int I = 0; I < List->Count(); ++I)
-    if (auto* C = dynamic_cast<TControl*>(List->Items(I))) Controls.push_back(C);
+    if (auto* C = ClassCast<TControl>(List->Items(I))) Controls.push_back(C);
   return Controls;
 }
 
@@ -42,6 +43,7 @@ class TCommandControls {
  public:
   TCommandControls(TComponent* Manager, const TComponentList* List) : FControls(ControlsOf(List)) {
     FWatch.Add(Manager);
+    FWatch.Reserve(FControls.size() + 1);
     for (TControl* C : FControls) FWatch.Add(C);
   }
   const std::vector<TControl*>& All() const { return FControls; }
@@ -232,12 +234,13 @@ void TVelDesignManager::SelectAllControls() {
   // any control.
   const std::vector<TComponent*> Comps = StageComponents();
   TLifeWatch Watch{this};
+  Watch.Reserve(Comps.size() + 1);
   for (TComponent* C : Comps) Watch.Add(C);
   TSizerBatch Batch(this, Watch);
   for (TComponent* C : Comps) {
     if (!Watch.Alive(this)) return;
     if (!Watch.Alive(C)) continue;
-    auto* Control = dynamic_cast<TControl*>(C);
+    auto* Control = ClassCast<TControl>(C);
     if (Control && !IsVelDesignCtrl(Control)) SelectControl(Control, TPoint{0, 0}, csmAdd, false, true);
   }
   if (!Watch.Alive(this)) return;

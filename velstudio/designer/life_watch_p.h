@@ -1,10 +1,11 @@
 // Watching components across a call that runs application events.
 #pragma once
 
-#include <algorithm>
+#include <array>
+#include <deque>
 #include <initializer_list>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "velstudio/platform/rtl/component.h"
@@ -14,69 +15,67 @@ namespace vel {
 /// \brief Tells which of some components survived a call that runs
 /// application events: any handler may stop designing or destroy anything.
 ///
-/// Cost: one free-notification link per watched component, made once and
-/// undone with the watch; Alive is O(1). The links are undone newest first,
-/// where each component's list of links keeps them, so ending a watch of N
-/// components is O(N).
+/// Cost: one life link per watched component (TComponent::WatchLife), made
+/// and undone in O(1) without allocating for the first few; Alive is O(1)
+/// (a search of a few, an index of many). Reserve before watching many.
 class TLifeWatch {
  public:
-  TLifeWatch() : FNexus(new TNexus) {}
-  TLifeWatch(std::initializer_list<platform::TComponent*> Components) : TLifeWatch() {
+  TLifeWatch() = default;
+  TLifeWatch(std::initializer_list<platform::TComponent*> Components) {
     for (platform::TComponent* C : Components) Add(C);
   }
   ~TLifeWatch() {
-    // Unlinked first, so that no watched component hears of the nexus going.
-    for (auto It = FNexus->Order.rbegin(); It != FNexus->Order.rend(); ++It)
-      if (!FNexus->IsDead(*It)) FNexus->RemoveFreeNotification(*It);
-    delete FNexus;
+    for (std::size_t I = 0; I < FCount; ++I) platform::TComponent::UnwatchLife(Entry(I).Link);
   }
   TLifeWatch(const TLifeWatch&) = delete;
   TLifeWatch& operator=(const TLifeWatch&) = delete;
 
+  void Reserve(std::size_t Count) {
+    if (Count > Few) MakeIndex(Count);
+  }
   void Add(platform::TComponent* C) {
-    if (!C || FNexus->IsWatched(C)) return;
-    FNexus->Order.push_back(C);
-    if (FNexus->Watched) {
-      FNexus->Watched->insert(C);
-    } else if (FNexus->Order.size() > TNexus::Few) {
-      FNexus->Watched =
-          std::make_unique<std::unordered_set<const platform::TComponent*>>(FNexus->Order.begin(), FNexus->Order.end());
-    }
-    FNexus->FreeNotification(C);
+    if (!C || Find(C)) return;
+    TEntry& E = FCount < Few ? FFirst[FCount] : FMore.emplace_back();
+    ++FCount;
+    E.Key = C;
+    C->WatchLife(E.Link);
+    if (FIndex)
+      FIndex->emplace(C, &E);
+    else if (FCount > Few)
+      MakeIndex(FCount);
   }
   /// True while C lives (false for none and for a component never watched).
-  bool Alive(const platform::TComponent* C) const { return C && FNexus->IsWatched(C) && !FNexus->IsDead(C); }
+  bool Alive(const platform::TComponent* C) const {
+    const TEntry* E = C ? Find(C) : nullptr;
+    return E && !E->Link.Gone;
+  }
 
  private:
-  /// Hears of the destruction of every watched component. A watch of a few
-  /// components (the usual case: a command guarding itself and its target)
-  /// searches short lists; sets index a long watch.
-  class TNexus : public platform::TComponent {
-   public:
-    static constexpr std::size_t Few = 8;
-    TNexus() : TComponent(nullptr) {}
-    void Notification(platform::TComponent* AComponent, platform::TOperation Operation) override {
-      if (Operation == platform::opRemove && IsWatched(AComponent) && !IsDead(AComponent)) {
-        Dead.push_back(AComponent);
-        if (DeadIndex)
-          DeadIndex->insert(AComponent);
-        else if (Dead.size() > Few)
-          DeadIndex = std::make_unique<std::unordered_set<const platform::TComponent*>>(Dead.begin(), Dead.end());
-      }
-      TComponent::Notification(AComponent, Operation);
-    }
-    bool IsWatched(const platform::TComponent* C) const {
-      return Watched ? Watched->contains(C) : std::find(Order.begin(), Order.end(), C) != Order.end();
-    }
-    bool IsDead(const platform::TComponent* C) const {
-      return DeadIndex ? DeadIndex->contains(C) : std::find(Dead.begin(), Dead.end(), C) != Dead.end();
-    }
-    std::vector<platform::TComponent*> Order;  // as added
-    std::unique_ptr<std::unordered_set<const platform::TComponent*>> Watched;
-    std::vector<const platform::TComponent*> Dead;
-    std::unique_ptr<std::unordered_set<const platform::TComponent*>> DeadIndex;
+  static constexpr std::size_t Few = 4;
+  struct TEntry {
+    const platform::TComponent* Key = nullptr;
+    platform::TComponent::TLifeLink Link;
   };
-  TNexus* FNexus;
+  TEntry& Entry(std::size_t I) { return I < Few ? FFirst[I] : FMore[I - Few]; }
+  const TEntry* Find(const platform::TComponent* C) const {
+    if (FIndex) {
+      const auto It = FIndex->find(C);
+      return It == FIndex->end() ? nullptr : It->second;
+    }
+    for (std::size_t I = 0; I < FCount; ++I)
+      if (FFirst[I].Key == C) return &FFirst[I];
+    return nullptr;
+  }
+  void MakeIndex(std::size_t Count) {
+    if (!FIndex) FIndex = std::make_unique<std::unordered_map<const platform::TComponent*, const TEntry*>>();
+    FIndex->reserve(Count);
+    for (std::size_t I = 0; I < FCount; ++I) FIndex->emplace(Entry(I).Key, &Entry(I));
+  }
+  // Entries never move: their links are chained into the components' lists.
+  std::array<TEntry, Few> FFirst;
+  std::deque<TEntry> FMore;
+  std::size_t FCount = 0;
+  std::unique_ptr<std::unordered_map<const platform::TComponent*, const TEntry*>> FIndex;
 };
 
 /// \brief A batch of selections on a manager's sizer list (TVelSizerList::

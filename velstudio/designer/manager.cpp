@@ -6,6 +6,7 @@
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/designintf_impls.h"
 #include "velstudio/console/undo_steps_p.h"
+#include "velstudio/designer/class_cast_p.h"
 #include "velstudio/designer/life_watch_p.h"
 #include "velstudio/designer/proxy.h"
 #include "velstudio/designer/sizer.h"
@@ -201,6 +202,7 @@ void TVelDesignManager::InstallAllProxies() {
   // disturb the walk over the stage's components.
   const std::vector<TComponent*> Comps = StageComponents();
   TLifeWatch Watch;
+  Watch.Reserve(Comps.size() + 1);
   for (TComponent* C : Comps) Watch.Add(C);
   for (TComponent* C : Comps) {
     auto* W = Watch.Alive(C) ? dynamic_cast<TWinControl*>(C) : nullptr;
@@ -496,11 +498,12 @@ void TVelDesignManager::SelectControlInRect(TRect Rect, TControlSelectMode Mode)
   // event: the walk holds only live components.
   const std::vector<TComponent*> Comps = StageComponents();
   TLifeWatch Watch{this};
+  Watch.Reserve(Comps.size() + 1);
   for (TComponent* C : Comps) Watch.Add(C);
   TSizerBatch Batch(this, Watch);
   for (TComponent* C : Comps) {
     if (!Watch.Alive(this)) return;
-    auto* Control = Watch.Alive(C) ? dynamic_cast<TControl*>(C) : nullptr;
+    auto* Control = Watch.Alive(C) ? ClassCast<TControl>(C) : nullptr;
     if (Control && !IsVelDesignCtrl(Control) && ControlInRect(Control, Rect))
       SelectControl(Control, TPoint{0, 0}, Mode, false, true);
   }

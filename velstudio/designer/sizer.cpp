@@ -822,16 +822,18 @@ void TVelSizerList::RemoveAllSizerAndCtrls() {
   // The sizers go first, in one pass: a sizer left bound would hear of every
   // deletion. The controls are collected before; the list drops any
   // destroyed on the way.
-  TComponentList Controls(false);
+  std::vector<TControl*> Controls;
+  TLifeWatch Watch;
+  Watch.Reserve(std::size_t(Count()));
   for (int I = 0; I < Count(); ++I)
-    if (TVelSizer* S = GetSizers(I); S && S->Control()) Controls.Add(S->Control());
+    if (TVelSizer* S = GetSizers(I); S && S->Control()) {
+      Controls.push_back(S->Control());
+      Watch.Add(S->Control());
+    }
   ClearSizer();
   // From the last: the controls' owner finds a leaving component from its end.
-  while (Controls.Count() > 0) {
-    TComponent* C = Controls.Items(Controls.Count() - 1);
-    Controls.Delete(Controls.Count() - 1);
-    delete C;
-  }
+  for (auto It = Controls.rbegin(); It != Controls.rend(); ++It)
+    if (Watch.Alive(*It)) delete *It;
 }
 
 int TVelSizerList::GetControlIndex(const TComponent* Control) const {
