@@ -163,8 +163,7 @@ void BM_Align(benchmark::State& State) {
     State.PauseTiming();
     S.Regrid();
     State.ResumeTiming();
-    S.Manager->SetSelCtrlDesignAligment(asLeftOrTop, asNoChange);
-    Pump();
+    S.Arrange(asLeftOrTop, asNoChange);
   }
   SetCounters(State, N);
 }
@@ -181,8 +180,7 @@ void BM_SpaceEqual(benchmark::State& State) {
     S.Manager->SetSelCtrlDesignAligment(asLeftOrTop, asNoChange);
     Pump();
     State.ResumeTiming();
-    S.Manager->SetSelCtrlDesignAligment(asSpaceEqual, asNoChange);
-    Pump();
+    S.Arrange(asSpaceEqual, asNoChange);
   }
   SetCounters(State, N);
 }

@@ -115,6 +115,11 @@ class TSurface {
     Manager->SelectAllControls();
     Pump();
   }
+  /// One arrangement command on the selection, with what it posts and paints.
+  VEL_BENCH_STEP void Arrange(TVelDesignAlignmentStyle Horizontal, TVelDesignAlignmentStyle Vertical) {
+    Manager->SetSelCtrlDesignAligment(Horizontal, Vertical);
+    Pump();
+  }
   VEL_BENCH_STEP void SelectNothing() {
     Manager->DeselectAll();
     Pump();
