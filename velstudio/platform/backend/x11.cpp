@@ -94,7 +94,10 @@ class TX11Backend final : public TBackend {
   }
 
   ~TX11Backend() override {
-    for (auto& [Wnd, Top] : Tops) XDestroyWindow(Dpy, Top.Win);
+    for (auto& [Wnd, Top] : Tops) {
+      ReleaseSurface(Top);
+      XDestroyWindow(Dpy, Top.Win);
+    }
     for (auto& [Shape, C] : Cursors) XFreeCursor(Dpy, C);
     XDestroyWindow(Dpy, ClipWin);
     XCloseDisplay(Dpy);
@@ -121,6 +124,7 @@ class TX11Backend final : public TBackend {
     XSetWMNormalHints(Dpy, Win, &Hints);
     XSetWMProtocols(Dpy, Win, &WmDelete, 1);
     if (Current) XDefineCursor(Dpy, Win, Current);
+    if (auto Old = Tops.find(Wnd); Old != Tops.end()) ReleaseSurface(Old->second);
     Tops[Wnd] = TTop{Win, false, int(W), int(H)};
     ByWin[Win] = Wnd;
     XFlush(Dpy);
@@ -130,6 +134,7 @@ class TX11Backend final : public TBackend {
     auto It = Tops.find(Wnd);
     if (It == Tops.end()) return;
     ByWin.erase(It->second.Win);
+    ReleaseSurface(It->second);
     XDestroyWindow(Dpy, It->second.Win);
     Tops.erase(It);
     XFlush(Dpy);
@@ -165,7 +170,14 @@ class TX11Backend final : public TBackend {
   void Present(HWND Wnd, cairo_surface_t* Image, const TRect& Dirty) override {
     TTop* T = FindTop(Wnd);
     if (!T || !T->Exposed || !Image) return;
-    cairo_surface_t* Target = cairo_xlib_surface_create(Dpy, T->Win, DefaultVisual(Dpy, Screen), T->W, T->H);
+    if (!T->Surface) {
+      T->Surface = cairo_xlib_surface_create(Dpy, T->Win, DefaultVisual(Dpy, Screen), T->W, T->H);
+    } else if (T->SurfaceW != T->W || T->SurfaceH != T->H) {
+      cairo_xlib_surface_set_size(T->Surface, T->W, T->H);
+    }
+    T->SurfaceW = T->W;
+    T->SurfaceH = T->H;
+    cairo_surface_t* Target = T->Surface;
     cairo_t* Cr = cairo_create(Target);
     cairo_set_operator(Cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(Cr, Image, 0, 0);
@@ -173,7 +185,6 @@ class TX11Backend final : public TBackend {
     cairo_fill(Cr);
     cairo_destroy(Cr);
     cairo_surface_flush(Target);
-    cairo_surface_destroy(Target);
     XFlush(Dpy);
   }
 
@@ -349,7 +360,16 @@ class TX11Backend final : public TBackend {
     ::Window Win = 0;
     bool Exposed = false;
     int W = 1, H = 1;
+    // Kept for the window's life: making one per frame costs the server
+    // round trips and the shared-memory upload its setting up.
+    cairo_surface_t* Surface = nullptr;
+    int SurfaceW = 0, SurfaceH = 0;
   };
+
+  static void ReleaseSurface(TTop& T) {
+    if (T.Surface) cairo_surface_destroy(T.Surface);
+    T.Surface = nullptr;
+  }
 
   TTop* FindTop(HWND Wnd) {
     auto It = Tops.find(Wnd);
