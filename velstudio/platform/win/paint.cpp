@@ -7,6 +7,7 @@
 // they do not paint, and a window that only moved is not painted again.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "velstudio/platform/win/window_system_p.h"
 
@@ -102,6 +103,15 @@ void Blend(const TTarget& Image, const TWindow& W, TPoint Origin, const TRect& A
       continue;
     }
     for (int X = 0, N = R.Width(); X < N; ++X) {
+      // Transparent runs are the rule in a window that paints little (a
+      // sizer paints only its handles): they are passed four pixels a time.
+      while (X + 4 <= N) {
+        std::uint64_t Run[2];
+        std::memcpy(Run, S + X, sizeof Run);
+        if ((Run[0] | Run[1]) != 0) break;
+        X += 4;
+      }
+      if (X >= N) break;
       const std::uint32_t P = S[X], A = P >> 24;
       if (A == 0xFF) {
         D[X] = P;
