@@ -172,17 +172,30 @@ class TGeometryStep : public TVelUndoStep {
                                              bool Burst) {
     std::vector<TEntry> Entries;
     Entries.reserve(Controls.size());
+    auto Open = std::make_unique<TOpen>(Controls.size());
     for (TControl* C : Controls) {
       TEntry E{std::string(), C->BoundsRect(), C->BoundsRect(), FontHeightOf(C), FontHeightOf(C)};
-      if (Context.KeyOf(C, E.Key)) Entries.push_back(std::move(E));
+      if (!Context.KeyOf(C, E.Key)) continue;
+      C->WatchLife(Open->Links[Entries.size()]);
+      Entries.push_back(std::move(E));
     }
     if (Entries.empty()) return nullptr;
-    return std::make_unique<TGeometryStep>(std::move(Entries), Burst);
+    auto Step = std::make_unique<TGeometryStep>(std::move(Entries), Burst);
+    Step->FOpen = std::move(Open);
+    return Step;
   }
 
   bool Settle(TVelUndoContext& Context) override {
-    std::erase_if(FEntries, [&Context](TEntry& E) {
-      auto* C = ClassCast<TControl>(Context.Find(E.Key));
+    // The controls as the move began, while they live under the same name:
+    // a look-up by name for each of thousands would cost more.
+    const std::unique_ptr<TOpen> Open = std::move(FOpen);
+    std::size_t I = 0;
+    std::erase_if(FEntries, [&](TEntry& E) {
+      TComponent* Known = Open && I < Open->Count ? Open->Links[I].Component : nullptr;
+      ++I;
+      TControl* C = Known && Known->Owner() == Context.Stage() && SameText(Known->Name(), E.Key)
+                        ? ClassCast<TControl>(Known)
+                        : ClassCast<TControl>(Context.Find(E.Key));
       if (!C) return true;
       E.After = C->BoundsRect();
       E.FontAfter = FontHeightOf(C);
@@ -240,6 +253,19 @@ class TGeometryStep : public TVelUndoStep {
   }
 
  private:
+  // While the move is open: a life link to each entry's control, in the
+  // entries' order (a link's component is none once it is destroyed).
+  struct TOpen {
+    explicit TOpen(std::size_t N) : Links(new TComponent::TLifeLink[N]), Count(N) {}
+    ~TOpen() {
+      for (std::size_t I = 0; I < Count; ++I) TComponent::UnwatchLife(Links[I]);
+    }
+    TOpen(const TOpen&) = delete;
+    TOpen& operator=(const TOpen&) = delete;
+    std::unique_ptr<TComponent::TLifeLink[]> Links;
+    std::size_t Count;
+  };
+  std::unique_ptr<TOpen> FOpen;
   std::vector<TEntry> FEntries;
   bool FBurst;
 };
