@@ -20,8 +20,11 @@ namespace bench {
 using namespace vel::platform;
 using namespace vel;
 
-// Each step its own function, so that a profile tells the steps apart.
+// Each step its own function, so that a profile tells the steps apart; a
+// step ends with EndStep, so that its last call is no tail call and the
+// step's frame stays on the stack.
 #define VEL_BENCH_STEP [[gnu::noinline]]
+inline void EndStep() { asm volatile("" ::: "memory"); }
 
 constexpr int CellW = 18, CellH = 12, Margin = 20;
 
@@ -99,6 +102,7 @@ class TSurface {
   VEL_BENCH_STEP void MoveTo(TPoint P) {
     InjectMouseMove(Form->Handle(), P);
     Pump();
+    EndStep();
   }
   VEL_BENCH_STEP void Press(TPoint P) {
     // Well apart from the last press, so that no press makes a double click.
@@ -106,23 +110,28 @@ class TSurface {
     InjectMouseMove(Form->Handle(), P);
     InjectMouseButton(Form->Handle(), TInputButton::Left, true, P);
     Pump();
+    EndStep();
   }
   VEL_BENCH_STEP void Release(TPoint P) {
     InjectMouseButton(Form->Handle(), TInputButton::Left, false, P);
     Pump();
+    EndStep();
   }
   VEL_BENCH_STEP void SelectAll() {
     Manager->SelectAllControls();
     Pump();
+    EndStep();
   }
   /// One arrangement command on the selection, with what it posts and paints.
   VEL_BENCH_STEP void Arrange(TVelDesignAlignmentStyle Horizontal, TVelDesignAlignmentStyle Vertical) {
     Manager->SetSelCtrlDesignAligment(Horizontal, Vertical);
     Pump();
+    EndStep();
   }
   VEL_BENCH_STEP void SelectNothing() {
     Manager->DeselectAll();
     Pump();
+    EndStep();
   }
   /// Puts every control back on its place of the grid.
   void Regrid() {
