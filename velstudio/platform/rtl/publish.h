@@ -119,18 +119,18 @@ struct TValueTraits {
   }
 };
 
-// The object an accessor of class C works on.
+// The object an accessor of class C works on, checked by its class record:
+// a dynamic_cast through the virtual base of components costs more than
+// most property reads (writing a stage reads thousands).
 template <class C>
 C* Self(TObject* Obj) {
-  C* P = dynamic_cast<C*>(Obj);
-  if (!P) ThrowWrongClass(Obj, C::StaticClass());
-  return P;
+  if (!Obj || !Obj->InheritsFrom(C::StaticClass())) ThrowWrongClass(Obj, C::StaticClass());
+  return static_cast<C*>(Obj);
 }
 template <class C>
 const C* Self(const TObject* Obj) {
-  const C* P = dynamic_cast<const C*>(Obj);
-  if (!P) ThrowWrongClass(Obj, C::StaticClass());
-  return P;
+  if (!Obj || !Obj->InheritsFrom(C::StaticClass())) ThrowWrongClass(Obj, C::StaticClass());
+  return static_cast<const C*>(Obj);
 }
 
 template <class G>
