@@ -730,10 +730,8 @@ class TAppButton : public TButton {
  public:
   using TButton::TButton;
   TComponent* Buddy = nullptr;
-  int Told = 0;
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TButton::Notification(AComponent, Operation);
-    ++Told;
     if (Operation == opRemove && AComponent == Buddy) Buddy = nullptr;
   }
 };
