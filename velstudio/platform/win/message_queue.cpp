@@ -179,7 +179,14 @@ UINT GetDoubleClickTime() { return 500; }
 bool PeekMessage(MSG& Msg, UINT RemoveMsg) {
   auto& S = WS();
   bool Remove = RemoveMsg & PM_REMOVE;
-  Backend().PollEvents();
+  // Native events wait behind the posted messages anyway: they are read when
+  // the queues are empty (a read is a system call, and a drag step of N
+  // sizers posts N messages), and at least every 64th call, so that the
+  // connection is served while posted messages keep coming.
+  if ((S.Posted.empty() && S.Ready.empty()) || ++S.PollSkips >= 64) {
+    S.PollSkips = 0;
+    Backend().PollEvents();
+  }
   bool Painted = false;
   for (;;) {
     if (!S.Posted.empty()) {

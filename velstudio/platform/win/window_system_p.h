@@ -137,6 +137,7 @@ struct TWindowSystem {
   int QuitCode = 0;
   std::function<bool()> IdleHandler;
   std::vector<TTimer> Timers;
+  int PollSkips = 0;  // retrievals since the backend was last asked for native events
 
   HWND Capture = nullptr;
   HWND Focus = nullptr;
