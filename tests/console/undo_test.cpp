@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +15,7 @@
 
 #include "support/console_probes.h"
 #include "support/inspector_fixture.h"
+#include "support/surface_fixture.h"
 #include "velstudio/console/design_actions.h"
 #include "velstudio/console/design_center.h"
 #include "velstudio/console/form_file.h"
@@ -155,30 +155,14 @@ class Undo : public InspectorFixture {
   /// A point of C in the form's client coordinates.
   TPoint At(const TControl* C, int X, int Y) const { return Form->ScreenToClient(C->ClientToScreen(Point(X, Y))); }
 
-  /// Presses at From, moves to To in four steps and releases. The steps after
-  /// the press are fed through the idle handler too, so they also reach the
-  /// move-and-size loop a grab handle starts.
+  /// Presses at From, moves to To in four steps and releases.
   void Drag(TPoint From, TPoint To) {
-    std::deque<std::function<void()>> Pending;
     const HWND Top = Form->Handle();
-    for (int I = 1; I <= 4; ++I) {
-      const TPoint P = Point(From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4);
-      Pending.push_back([Top, P] { InjectMouseMove(Top, P); });
-    }
-    Pending.push_back([Top, To] { InjectMouseButton(Top, TInputButton::Left, false, To); });
-    auto RunNext = [&Pending] {
-      if (Pending.empty()) return false;
-      auto Action = std::move(Pending.front());
-      Pending.pop_front();
-      Action();
-      return true;
-    };
-    SetIdleHandler(RunNext);
-    InjectMouseMove(Top, From);
-    InjectMouseButton(Top, TInputButton::Left, true, From);
-    ProcessMessages();
-    while (RunNext()) ProcessMessages();
-    SetIdleHandler(nullptr);
+    DragThroughIdle(Top, From, To, 4, [Top, From] {
+      InjectMouseMove(Top, From);
+      InjectMouseButton(Top, TInputButton::Left, true, From);
+      ProcessMessages();
+    });
   }
 
   /// Runs Command and checks that undo and redo go exactly between the

@@ -47,6 +47,33 @@ class ResultRecorder {
 ///   Button1 (10, 10, 80, 24) and Button2 (120, 10, 80, 24) on the stage,
 ///   Panel1 (10, 60, 200, 150) with Inner (10, 10, 60, 24) and Label1 (100, 20, 60, 16) on it,
 ///   Edit1 (250, 10, 100, 24) on the stage.
+/// A drag on the top-level window Top: Press presses at From, then the mouse
+/// moves towards To in Steps equal steps, WhileHeld runs and the button goes
+/// up at To. The steps after the press are fed through the idle handler too,
+/// so they also reach a move-and-size loop that the press starts.
+inline void DragThroughIdle(vel::platform::HWND Top, vel::platform::TPoint From, vel::platform::TPoint To, int Steps,
+                            const std::function<void()>& Press, const std::function<void()>& WhileHeld = nullptr) {
+  std::deque<std::function<void()>> Pending;
+  for (int I = 1; I <= Steps; ++I) {
+    const vel::platform::TPoint P =
+        vel::platform::Point(From.X + (To.X - From.X) * I / Steps, From.Y + (To.Y - From.Y) * I / Steps);
+    Pending.push_back([Top, P] { vel::platform::InjectMouseMove(Top, P); });
+  }
+  if (WhileHeld) Pending.push_back(WhileHeld);
+  Pending.push_back([Top, To] { vel::platform::InjectMouseButton(Top, vel::platform::TInputButton::Left, false, To); });
+  auto RunNext = [&Pending] {
+    if (Pending.empty()) return false;
+    auto Action = std::move(Pending.front());
+    Pending.pop_front();
+    Action();
+    return true;
+  };
+  vel::platform::SetIdleHandler(RunNext);
+  Press();
+  while (RunNext()) vel::platform::Application()->ProcessMessages();
+  vel::platform::SetIdleHandler(nullptr);
+}
+
 class SurfaceFixture : public WindowFixture {
  protected:
   vel::platform::TForm* Form = nullptr;
@@ -99,31 +126,11 @@ class SurfaceFixture : public WindowFixture {
     ProcessMessages();
   }
   /// Presses at From, moves towards To in Steps equal steps, runs WhileHeld
-  /// and releases at To. The steps after the press are fed through the idle
-  /// handler too, so they also reach a move-and-size loop that the press starts.
+  /// and releases at To (see DragThroughIdle).
   void Drag(vel::platform::TPoint From, vel::platform::TPoint To, int Steps = 4,
             const std::function<void()>& WhileHeld = nullptr) {
-    std::deque<std::function<void()>> Pending;
-    const vel::platform::HWND Top = Form->Handle();
-    for (int I = 1; I <= Steps; ++I) {
-      const vel::platform::TPoint P =
-          vel::platform::Point(From.X + (To.X - From.X) * I / Steps, From.Y + (To.Y - From.Y) * I / Steps);
-      Pending.push_back([Top, P] { vel::platform::InjectMouseMove(Top, P); });
-    }
-    if (WhileHeld) Pending.push_back(WhileHeld);
-    Pending.push_back(
-        [Top, To] { vel::platform::InjectMouseButton(Top, vel::platform::TInputButton::Left, false, To); });
-    auto RunNext = [&Pending] {
-      if (Pending.empty()) return false;
-      auto Action = std::move(Pending.front());
-      Pending.pop_front();
-      Action();
-      return true;
-    };
-    vel::platform::SetIdleHandler(RunNext);
-    PressAt(From);
-    while (RunNext()) ProcessMessages();
-    vel::platform::SetIdleHandler(nullptr);
+    DragThroughIdle(
+        Form->Handle(), From, To, Steps, [&] { PressAt(From); }, WhileHeld);
   }
   static void KeyDown(vel::platform::UINT Vk) { vel::platform::InjectKey(Vk, true); }
   static void KeyUp(vel::platform::UINT Vk) { vel::platform::InjectKey(Vk, false); }

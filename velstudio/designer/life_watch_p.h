@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "velstudio/platform/rtl/component.h"
 

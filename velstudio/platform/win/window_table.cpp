@@ -1,7 +1,6 @@
 // The window table, window procedures, geometry, styles and the default
 // window procedure.
 #include <algorithm>
-#include <unordered_set>
 
 #include "velstudio/platform/rtl/sysutils.h"
 #include "velstudio/platform/win/window_system_p.h"
